@@ -1,0 +1,77 @@
+#include "foundation/MXThreadQueue.h"
+
+#include <QThread>
+#include <exception>
+#include <thread>
+
+#include "platform/MainQueue.h"
+#include "platform/Trace.h"
+
+MXThreadQueue& MXThreadQueue::sharedInstance() {
+    static MXThreadQueue instance;
+    return instance;
+}
+
+MXThreadQueue::MXThreadQueue() {
+    pool_.setObjectName("com.quillsoft.queue");
+    // Jobs may wait on each other's files; a generous pool keeps one slow job from stalling others.
+    pool_.setMaxThreadCount(std::max(8, QThread::idealThreadCount() * 2));
+    pool_.setThreadPriority(QThread::HighPriority);
+}
+
+MXThreadQueue::~MXThreadQueue() { pool_.waitForDone(); }
+
+void MXThreadQueue::putQueue(Work work, Completion completion) {
+    {
+        std::lock_guard lock(mutex_);
+        idle_ = false;
+        ++pendingJobs_;
+    }
+    pool_.start([this, work = std::move(work), completion = std::move(completion)]() {
+        // A job that throws still completes, or the queue would never become idle again.
+        try {
+            if (work) work();
+        } catch (const std::exception& error) {
+            MX_TRACE("job failed: %s", error.what());
+        } catch (...) {
+            MX_TRACE("job failed");
+        }
+        platform::MainQueue::post([this, completion]() { finishJob(completion); });
+    });
+}
+
+void MXThreadQueue::finishJob(const Completion& completion) {
+    std::vector<std::function<void()>> readyWaiters;
+    bool isLast = false;
+    {
+        std::lock_guard lock(mutex_);
+        --pendingJobs_;
+        if (pendingJobs_ == 0) {
+            idle_ = true;
+            isLast = true;
+            readyWaiters.swap(waiters_);
+        }
+    }
+    // Posted before the completion runs, so they run after it has returned.
+    for (auto& waiter : readyWaiters) platform::MainQueue::post(std::move(waiter));
+    if (completion) completion(isLast);
+}
+
+void MXThreadQueue::waitQueue(std::function<void()> block) {
+    auto step = [this, block = std::move(block)]() {
+        if (block) block();
+        MX_TRACE("finished [%d]", idle_.load() ? 1 : 0);
+    };
+    std::lock_guard lock(mutex_);
+    if (pendingJobs_ == 0) platform::MainQueue::post(std::move(step));
+    else waiters_.push_back(std::move(step));
+}
+
+bool MXThreadQueue::isEmptyQueue() const {
+    std::lock_guard lock(mutex_);
+    return pendingJobs_ == 0;
+}
+
+void MXThreadQueue::putSelector(std::function<void()> call) { std::thread(std::move(call)).detach(); }
+
+void MXThreadQueue::waitForWorkersForTesting() { pool_.waitForDone(); }

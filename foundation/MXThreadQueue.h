@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QThreadPool>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+// The shared queue for image work off the main thread. Jobs run concurrently on a worker
+// pool; each completion runs on the main queue with a flag saying whether it finished the
+// last pending job; waitQueue blocks run on the main queue once no job is pending.
+class MXThreadQueue {
+public:
+    using Work = std::function<void()>;
+    using Completion = std::function<void(bool isLast)>;
+
+    static MXThreadQueue& sharedInstance();
+
+    MXThreadQueue();
+    ~MXThreadQueue();
+
+    void putQueue(Work work, Completion completion);
+    void waitQueue(std::function<void()> block);
+    bool isEmptyQueue() const;
+    // Starts a thread of its own for the call; kept for callers that want one.
+    void putSelector(std::function<void()> call);
+
+    // Blocks the calling (non-main) thread until every started job has returned; for teardown.
+    void waitForWorkersForTesting();
+
+private:
+    void finishJob(const Completion& completion);
+
+    mutable std::mutex mutex_;
+    int pendingJobs_ = 0;
+    std::atomic<bool> idle_{true};
+    std::vector<std::function<void()>> waiters_;
+    QThreadPool pool_;
+};

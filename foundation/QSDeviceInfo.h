@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <cstdint>
+
+#include "platform/DeviceProfile.h"
+
+// Device facts that change layouts and sizes, read from the device profile of the process.
+class QSDeviceInfo {
+public:
+    static QSDeviceInfo& sharedInstance();
+
+    explicit QSDeviceInfo(const platform::DeviceProfile& profile);
+
+    QRectF getWinFrame() const { return winFrame_; }
+    QSizeF getWinSize() const { return winFrame_.size(); }
+    // Pixel size of a full still photo, portrait; 0 x 0 for a model without a usable camera.
+    QSizeF getCameraResolution() const { return photoSize_; }
+
+    static bool isPad();
+    static bool checkIsPad();
+    static bool isRetina();
+    static bool isIphone5();
+    static QString getSystemVersion();
+    static std::uint64_t getRAMSize();
+
+    static QSizeF cameraResolutionForModel(const QString& modelString);
+    // Tests that switch profiles forget the process-wide tablet answer.
+    static void resetTabletAnswerForTesting();
+
+private:
+    QRectF winFrame_;
+    QSizeF photoSize_;
+};
