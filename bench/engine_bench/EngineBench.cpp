@@ -115,21 +115,23 @@ void BM_AlignShots(benchmark::State& state) {
     }();
 }
 
-void BM_MaskPush(benchmark::State& state) {
-    Rig rig;
+// Six preview shots loaded and aligned, with the figures' masks painted (not yet pushed).
+void loadAlignedShots(Rig& rig) {
     const platform::SampleScene scene(QSize(640, 852));
     for (int k = 0; k < MXCore::kSlotCount; ++k) rig.core.setPreviewImage(encode(scene.frame(k), 95), k);
     rig.core.warpPreviewImage();
     rig.paintSubjectMasks(scene);
+}
+
+void BM_MaskPush(benchmark::State& state) {
+    Rig rig;
+    loadAlignedShots(rig);
     for (auto _ : state) rig.core.setPreviewMask(rig.table, 3);
 }
 
 void BM_LayeredPreview(benchmark::State& state) {
     Rig rig;
-    const platform::SampleScene scene(QSize(640, 852));
-    for (int k = 0; k < MXCore::kSlotCount; ++k) rig.core.setPreviewImage(encode(scene.frame(k), 95), k);
-    rig.core.warpPreviewImage();
-    rig.paintSubjectMasks(scene);
+    loadAlignedShots(rig);
     rig.pushMasks();
     for (auto _ : state) {
         rig.core.preparePreview(2);
