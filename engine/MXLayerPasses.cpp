@@ -17,10 +17,11 @@ void forRows(int height, Rows rows) {
     }, stripes);
 }
 
-// Visits every pixel tile by tile (bands of rows in parallel, tiles of 64 columns inside a band),
-// so that a shot read through a turn or a homography stays in cache.
+// Visits every painted pixel (mask above 2) tile by tile: bands of rows in parallel, tiles of 64
+// columns inside a band, so that a shot read through a turn or a homography stays in cache. Row
+// pieces without paint are skipped with one vectorised look.
 template <typename Pixel>
-void forTiles(int width, int height, Pixel pixel) {
+void forPaintedPixels(const uint8_t* mask, int width, int height, Pixel pixel) {
     constexpr int kTileRows = 32, kTileColumns = 64;
     const int bands = (height + kTileRows - 1) / kTileRows;
     cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
@@ -29,7 +30,13 @@ void forTiles(int width, int height, Pixel pixel) {
             for (int left = 0; left < width; left += kTileColumns) {
                 const int right = std::min(width, left + kTileColumns);
                 for (int y = top; y < bottom; ++y) {
-                    for (int x = left; x < right; ++x) pixel(x, y);
+                    const uint8_t* row = mask + static_cast<long>(y) * width;
+                    uint8_t highest = 0;
+                    for (int x = left; x < right; ++x) highest = std::max(highest, row[x]);
+                    if (highest <= 2) continue;
+                    for (int x = left; x < right; ++x) {
+                        if (row[x] > 2) pixel(x, y, row[x]);
+                    }
                 }
             }
         }
@@ -39,9 +46,7 @@ void forTiles(int width, int height, Pixel pixel) {
 // kChannels bytes per target pixel; kR, kG, kB the byte of each colour.
 template <int kChannels, int kR, int kG, int kB>
 void layOver(uint8_t* target, long stride, int width, int height, const uint8_t* mask, const MXShotSource& shot) {
-    forTiles(width, height, [&](int x, int y) {
-        const int m = mask[static_cast<long>(y) * width + x];
-        if (m <= 2) return;
+    forPaintedPixels(mask, width, height, [&](int x, int y, int m) {
         int source[3] = {0, 0, 0};
         if (!MXLayerPasses::sourcePixel(shot, x, y, source)) return;
         uint8_t* pixel = target + y * stride + x * kChannels;
@@ -75,10 +80,8 @@ void MXLayerPasses::layOverBgra(uint8_t* bgra, long stride, int width, int heigh
 }
 
 void MXLayerPasses::accumulateUpper(uint8_t* rgba, int width, int height, const uint8_t* mask, const MXShotSource& shot) {
-    forTiles(width, height, [&](int x, int y) {
+    forPaintedPixels(mask, width, height, [&](int x, int y, int e) {
         const long at = static_cast<long>(y) * width + x;
-        const int e = mask[at];
-        if (e <= 2) return;
         int source[3] = {0, 0, 0};
         if (!sourcePixel(shot, x, y, source)) return;
         accumulate(e, source, rgba + at * 4, rgba[at * 4 + 3]);
