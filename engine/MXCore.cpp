@@ -94,7 +94,7 @@ void MXCore::reset() {
 
 bool MXCore::setPreviewImage(const QByteArray& shotBytes, int index) {
     if (!isSlot(index)) return false;
-    removePreviewImage(index);
+    previewImage_[index].reset();
     Buffer decoded = QSImageConverter::imageUncompress(shotBytes, previewWidth_, previewHeight_);
     if (!decoded) {
         MX_TRACE_FAILED();
