@@ -47,3 +47,47 @@ inline int sampleWarpedPixel(int sums[3], int x, int y, const float row0[3], con
                              const uint8_t* pixels, int width, int height, int stride) {
     return sampleOrientedPixel(sums, x, y, row0, row1, row2, pixels, width, height, 3, stride);
 }
+
+// The five taps of sampleOrientedPixel for a run of consecutive pixels of one row, computed lane
+// by lane with the same single-precision operations so that the compiler can vectorise them. A
+// zero W gives an infinite or undefined position, which the range test rejects like a skipped tap.
+struct MXWarpedRun {
+    static constexpr int kLength = 64;
+    float sourceX[5][kLength];
+    float sourceY[5][kLength];
+
+    void compute(int x0, int y, const float h[9]) {
+        static constexpr float kTaps[5][2] = {{0.f, 0.f}, {0.2f, 0.2f}, {-0.2f, -0.2f}, {0.2f, -0.2f}, {-0.2f, 0.2f}};
+        for (int t = 0; t < 5; ++t) {
+            const float qy = static_cast<float>(y) + kTaps[t][1];
+            for (int i = 0; i < kLength; ++i) {
+                const float qx = static_cast<float>(x0 + i) + kTaps[t][0];
+                const float w = h[6] * qx + h[7] * qy + h[8];
+                const float mappedX = (h[0] * qx + h[1] * qy + h[2]) / w;
+                const float mappedY = (h[3] * qx + h[4] * qy + h[5]) / w;
+                sourceX[t][i] = 2.f * qx - mappedX;
+                sourceY[t][i] = 2.f * qy - mappedY;
+            }
+        }
+    }
+
+    // The mean of the taps of pixel x0 + lane that hit the picture; returns how many hit.
+    int sample(int lane, int sums[3], const uint8_t* origin, int width, int height, long stepX, long stepY) const {
+        int hits = 0;
+        for (int t = 0; t < 5; ++t) {
+            const float fx = sourceX[t][lane], fy = sourceY[t][lane];
+            if (!(fx >= 1.f && fx < static_cast<float>(width) && fy >= 1.f && fy < static_cast<float>(height))) continue;
+            const uint8_t* pixel = origin + static_cast<int>(fx) * stepX + static_cast<int>(fy) * stepY;
+            sums[0] += pixel[0];
+            sums[1] += pixel[1];
+            sums[2] += pixel[2];
+            ++hits;
+        }
+        if (hits > 0) {
+            sums[0] /= hits;
+            sums[1] /= hits;
+            sums[2] /= hits;
+        }
+        return hits;
+    }
+};
