@@ -67,6 +67,7 @@ void NavigationController::show(ViewController* from, ViewController* to, bool a
         return;
     }
     View* container = view();
+    View* shown = to->view();  // loaded before it is told it will appear
     if (animated) {
         Transition slide;
         slide.type = TransitionType::Push;
@@ -77,7 +78,6 @@ void NavigationController::show(ViewController* from, ViewController* to, bool a
     }
     if (from) from->beginAppearanceTransition(false, animated);
     to->beginAppearanceTransition(true, animated);
-    View* shown = to->view();
     shown->setFrame(container->bounds());
     container->addSubview(shown);
     if (from && from != to && from->isViewLoaded()) from->view()->removeFromSuperview();

@@ -4,10 +4,15 @@
 
 #include <QImage>
 #include <QPointF>
+#include <QString>
+#include <ostream>
 #include <memory>
 
 #include "platform/DeviceProfile.h"
 #include "platform/view/Window.h"
+
+// Readable failure messages for Qt strings.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace testing_support {
 
