@@ -14,7 +14,11 @@ void ScreenFixture::SetUp() {
     useProfile("phone5");
 }
 
-void ScreenFixture::TearDown() { window.reset(); }
+void ScreenFixture::TearDown() {
+    // Screens released with deleteLater go now, while what they report to still exists.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.reset();
+}
 
 void ScreenFixture::useProfile(const QString& name) {
     window.reset();
