@@ -7,6 +7,10 @@
 
 namespace platform {
 
+namespace {
+constexpr double kUnbounded = 1e7;
+}
+
 TextBlock::TextBlock(const QString& text, const Font& font, double width, int maxLines, const QPaintDevice* device)
     : font_(font.qfontFor(device ? device : Font::measuringDevice())) {
     const QPaintDevice* measuring = device ? device : Font::measuringDevice();
@@ -23,7 +27,7 @@ TextBlock::TextBlock(const QString& text, const Font& font, double width, int ma
         layout->setTextOption(option);
         layout->beginLayout();
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-            if (width > 0) line.setLineWidth(width);
+            line.setLineWidth(width > 0 ? width : kUnbounded);
             lines_.push_back({layout, line.lineNumber(), QString()});
             widest = std::max(widest, line.naturalTextWidth());
             if (maxLines > 0 && int(lines_.size()) == maxLines) {

@@ -86,7 +86,8 @@ bool WindowWidget::handleTouch(QEvent* event) {
         return true;
     }
     for (const QEventPoint& point : touch->points()) {
-        const QPointF at = window_->windowPoint(point.position());
+        // From the global position: it is set on every touch point, however it was made.
+        const QPointF at = window_->windowPoint(viewport()->mapFromGlobal(point.globalPosition()));
         switch (point.state()) {
             case QEventPoint::Pressed: touches.begin(point.id(), at); break;
             case QEventPoint::Updated: touches.move(point.id(), at); break;
