@@ -430,9 +430,15 @@ void View::addAnimation(const LayerAnimation& animation, const QString& key) {
     Animator::shared().addLayerAnimation(this, animation, key);
 }
 
-void View::removeAnimation(const QString& key) { Animator::shared().removeLayerAnimation(this, key); }
+void View::removeAnimation(const QString& key) {
+    Animator::shared().removeLayerAnimation(this, key);
+    TransitionRunner::shared().remove(this, key);
+}
 
-void View::removeAllAnimations() { Animator::shared().removeAllAnimations(this); }
+void View::removeAllAnimations() {
+    Animator::shared().removeAllAnimations(this);
+    TransitionRunner::shared().remove(this, QString());
+}
 
 bool View::hasAnimation(const QString& key) const { return Animator::shared().hasLayerAnimation(this, key); }
 
