@@ -206,4 +206,46 @@ TEST_F(Gestures, DisabledRecogniserAndOneOnAnotherBranchIgnoreTouches) {
     EXPECT_EQ(taps, 0);
 }
 
+TEST_F(Gestures, AHandlerMayDeleteTheViewWhoseRecogniserIsRunning) {
+    auto* doomed = new View(QRectF(0, 0, 200, 200));
+    area->addSubview(doomed);
+    int pans = 0;
+    doomed->addGestureRecognizer(new PanGestureRecognizer([&](GestureRecognizer*) {
+        ++pans;
+        delete doomed;
+    }));
+    area->addGestureRecognizer(new TapGestureRecognizer());
+    press(QPointF(50, 50));
+    moveTo(QPointF(90, 50));
+    moveTo(QPointF(120, 50));
+    release(QPointF(120, 50));
+    EXPECT_EQ(pans, 1);
+    EXPECT_TRUE(area->subviews().empty());
+}
+
+// Counts the touches a view is given.
+class Counting : public View {
+public:
+    using View::View;
+    void touchesBegan(const Touches& touches) override { began += int(touches.size()); }
+    int began = 0;
+};
+
+TEST_F(Gestures, ASingleTouchViewSeesOnlyTheFirstFinger) {
+    auto* single = new Counting(QRectF(0, 0, 320, 568));
+    auto* multi = new Counting(QRectF(0, 0, 320, 568));
+    multi->setMultipleTouchEnabled(true);
+    for (Counting* view : {single, multi}) {
+        area->addSubview(view);
+        using S = QEventPoint::State;
+        touch(QEvent::TouchBegin, {{S::Pressed, {100, 100}}, {S::Pressed, {200, 200}}});
+        touch(QEvent::TouchEnd, {{S::Released, {100, 100}}, {S::Released, {200, 200}}});
+        view->removeFromSuperview();
+    }
+    EXPECT_EQ(single->began, 1);
+    EXPECT_EQ(multi->began, 2);
+    delete single;
+    delete multi;
+}
+
 }  // namespace
