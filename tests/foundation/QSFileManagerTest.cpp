@@ -197,7 +197,9 @@ TEST_F(FileStoreTest, ListingLeavesOutWritesInProgress) {
 TEST_F(FileStoreTest, CopyTakesTheWholeTree) {
     writeFile("draft/20240101/1/original/1_o.dat", "shot one");
     writeFile("draft/20240101/1/mask/2_m.dat", "mask two");
+    writeFile("draft/20240101/1/mask/.3_m.dat.mxtmp-0000abcd", "a write cut short");
     files_.copyPathFrom("draft/20240101/1", "instance");
+    EXPECT_EQ(entriesOf("instance/mask"), QStringList{"2_m.dat"});
     EXPECT_EQ(readFile("instance/original/1_o.dat"), QByteArray("shot one"));
     EXPECT_EQ(readFile("instance/mask/2_m.dat"), QByteArray("mask two"));
     EXPECT_EQ(readFile("draft/20240101/1/original/1_o.dat"), QByteArray("shot one")) << "the source stays";
