@@ -1,12 +1,15 @@
 #include "engine/MXDraftManager.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <set>
+#include <unistd.h>
 
 #include "foundation/QSDeviceInfo.h"
 #include "foundation/QSFileManager.h"
@@ -61,6 +64,14 @@ QString draftPathOf(const QString& dateFolderName, int number) {
 
 QString numberedFile(const QString& folder, int number, const char* suffix) {
     return QString("%1/%2%3").arg(folder).arg(number).arg(QLatin1String(suffix));
+}
+
+// Puts a folder's entries on disk, so that a draft reported saved survives a power cut.
+void syncFolder(const QString& absolutePath) {
+    const int fd = ::open(QFile::encodeName(absolutePath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 bool isPreviewMaskLength(qint64 length) { return length == kSmallPreviewBytes || length == kLargePreviewBytes; }
@@ -226,10 +237,14 @@ bool MXDraftManager::commitDraft(const QString& staging, const QString& destinat
         MX_TRACE("draft folder exists already [%s]", qPrintable(destination));
         return false;
     }
-    if (!QDir().rename(_pFileManager.absolutePath(staging), _pFileManager.absolutePath(destination))) {
+    const QString stagingPath = _pFileManager.absolutePath(staging);
+    for (const QString& sub : {kOriginal, kThumb, kPreview, kMask}) syncFolder(stagingPath + "/" + sub);
+    syncFolder(stagingPath);
+    if (!QDir().rename(stagingPath, _pFileManager.absolutePath(destination))) {
         MX_TRACE("cannot move [%s] to [%s]", qPrintable(staging), qPrintable(destination));
         return false;
     }
+    syncFolder(QFileInfo(_pFileManager.absolutePath(destination)).absolutePath());
     return true;
 }
 
@@ -344,7 +359,7 @@ int MXDraftManager::checkDraftFolder(const QString& path, platform::Image* previ
         MX_TRACE("damaged draft skipped [%s]: no preview", qPrintable(path));
         return 0;
     }
-    if (!hasThumbnails(path, shots) || !hasSoundMasks(path, shots)) return 0;
+    if (!hasThumbnails(path, shots) || !hasIntactMasks(path, shots)) return 0;
     *preview = _pFileManager.loadJpgImage(kPreviewFile, path + "/" + kPreview);
     if (preview->isNull()) {
         MX_TRACE("damaged draft skipped [%s]: the preview does not decode", qPrintable(path));
@@ -387,7 +402,7 @@ bool MXDraftManager::hasThumbnails(const QString& path, int shots) {
     return true;
 }
 
-bool MXDraftManager::hasSoundMasks(const QString& path, int shots) {
+bool MXDraftManager::hasIntactMasks(const QString& path, int shots) {
     const QString folder = path + "/" + kMask;
     for (const QString& name : entriesOf(folder)) {
         const int number = numberedFileOf(name, QStringLiteral("_m.dat"));

@@ -88,7 +88,7 @@ private:
     int checkDraftFolder(const QString& path, platform::Image* preview);
     int countShotFiles(const QString& path);
     bool hasThumbnails(const QString& path, int shots);
-    bool hasSoundMasks(const QString& path, int shots);
+    bool hasIntactMasks(const QString& path, int shots);
     QStringList entriesOf(const QString& path);
     bool isFolder(const QString& path) const;
     qint64 fileSize(const QString& path) const;

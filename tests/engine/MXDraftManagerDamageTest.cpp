@@ -75,6 +75,21 @@ TEST_F(DraftInterruptedSaveTest, AFailedWriteAtAnyStepLeavesTheEarlierDraftsExac
     EXPECT_TRUE(QFileInfo(absolute("draft/20140106/2")).isDir());
 }
 
+// What the disk holds at each write is what a crash at that moment would leave behind.
+TEST_F(DraftInterruptedSaveTest, TheDraftIsNotListedBeforeItsLastFileIsWritten) {
+    const QStringList listedBefore = listedPaths();
+    int writes = 0;
+    platform::AtomicFile::setFaultInjector([&](const QString&) {
+        ++writes;
+        EXPECT_EQ(listedPaths(), listedBefore) << "at write " << writes;
+        return false;
+    });
+    ASSERT_TRUE(saveDraft(kSaveDay, kShots));
+    platform::AtomicFile::setFaultInjector({});
+    EXPECT_EQ(writes, 1 + 3 * 2 + 2);
+    EXPECT_EQ(listedPaths(), listedBefore + QStringList({"draft/20140106/2"}));
+}
+
 TEST_F(DraftInterruptedSaveTest, AMissingShotFailsTheSaveAndLeavesNothing) {
     const QMap<QString, QByteArray> before = draftTree();
     QFile::remove(absolute("instance/thumb/8_t.dat"));
