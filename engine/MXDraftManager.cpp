@@ -133,6 +133,10 @@ bool MXDraftManager::savdDraftData(const platform::Image& preview) {
         return false;
     }
     const QString date = dateSource_().toString(QStringLiteral("yyyyMMdd"));
+    if (!isDateFolderName(date)) {
+        MX_TRACE("no date to file the draft under [%s]", qPrintable(date));
+        return false;
+    }
     const QString dateFolder = QString("%1/%2").arg(kDraftRoot, date);
     CreatedFolders created;
     if (!makeFolder(kDraftRoot, &created.draftRoot) || !makeFolder(dateFolder, &created.dateFolder)) {

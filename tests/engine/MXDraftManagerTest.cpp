@@ -114,6 +114,7 @@ TEST_F(DraftSaveTest, RefusesPictureLessOrOversizedShotListsAndForeignMaskSizes)
     store_->setMaskingDatas(maskTable_.data(), MXDraftManager::previewMaskBytes() / 2);
     EXPECT_FALSE(store_->savdDraftData(platform::Image(preview_)));
     EXPECT_FALSE(store_->savdDraftData(platform::Image()));  // no preview to keep
+    EXPECT_FALSE(saveDraft(QDate(), {"1", "2"}));            // no calendar date
     EXPECT_TRUE(draftTree().isEmpty());
 }
 
