@@ -25,13 +25,7 @@ public:
     // fn(uint8_t* pixel) with pixel[0] blue, [1] green, [2] red.
     template <typename PixelFn>
     void forEachPixel(PixelFn fn) {
-        if (bitmap_.isNull()) return;
-        RowParallel::forRows(height(), width(), [&](int firstRow, int endRow) {
-            for (int y = firstRow; y < endRow; ++y) {
-                uint8_t* pixel = bitmap_.scanLine(y);
-                for (int x = 0; x < width(); ++x, pixel += 4) fn(pixel);
-            }
-        });
+        forEachPixelAt([&](uint8_t* pixel, int, int) { fn(pixel); });
     }
 
     // fn(uint8_t* pixel, int x, int y).

@@ -30,6 +30,22 @@ cv::Mat blurredCopy(FilterCanvas& canvas, int largeAperture) {
     return blurred;
 }
 
+// Runs mix(pixel, blurredPixel, x, y) over the canvas; a failed allocation inside OpenCV gives
+// the picture back unfiltered instead of an exception.
+template <typename Mix>
+platform::Image blurAndMix(const platform::Image& picture, int largeAperture, Mix mix) {
+    FilterCanvas canvas(picture);
+    if (canvas.width() == 0 || canvas.height() == 0) return canvas.picture();
+    try {
+        const cv::Mat blurred = blurredCopy(canvas, largeAperture);
+        canvas.forEachPixelAt([&](uint8_t* p, int x, int y) { mix(p, blurred.ptr<uint8_t>(y) + x * 4, x, y); });
+    } catch (const std::exception& error) {
+        MX_TRACE("blur failed: %s", error.what());
+        return FilterCanvas(picture).picture();
+    }
+    return canvas.picture();
+}
+
 // 0 inside the inner circle, 255 outside the outer one, a linear ramp of F between.
 int radialWeight(long f, long inner2, long outer2) {
     if (f > outer2) return 255;
@@ -52,53 +68,34 @@ std::vector<uint8_t> grainTable() {
 platform::Image MXFilter::filterBlur(const platform::Image& picture, bool) {
     const CurveTable red = ToneCurve::make({0, 84, 128, 222, 255}, {0, 53, 130, 247, 255});
     const CurveTable green = ToneCurve::make({0, 64, 128, 192, 255}, {49, 101, 152, 204, 255});
-    FilterCanvas canvas(picture);
-    if (canvas.width() == 0 || canvas.height() == 0) return canvas.picture();
-    try {
-        const cv::Mat blurred = blurredCopy(canvas, 7);
-        const long outer = std::min(canvas.width() / 2, canvas.height() / 2);
-        const long inner = outer / 2;
-        const int halfWidth = canvas.width() / 2;
-        const int halfHeight = canvas.height() / 2;
-        canvas.forEachPixelAt([&](uint8_t* p, int x, int y) {
-            const long dx = x - halfWidth;
-            const long dy = y - halfHeight;
-            const int w = radialWeight(dx * dx + dy * dy, inner * inner, outer * outer);
-            const uint8_t* b = blurred.ptr<uint8_t>(y) + x * 4;
-            int mixed[3];
-            for (int c = 0; c < 3; ++c) mixed[c] = (w * b[c] + (255 - w) * p[c]) >> 8;
-            p[2] = red[mixed[2]];
-            p[1] = green[mixed[1]];
-            p[0] = byte(mixed[0]);
-        });
-    } catch (const std::exception& error) {
-        MX_TRACE("blur failed: %s", error.what());
-        return FilterCanvas(picture).picture();
-    }
-    return canvas.picture();
+    const QSize size = picture.uprightPixels().size();
+    const long outer = std::min(size.width() / 2, size.height() / 2);
+    const long inner = outer / 2;
+    const int halfWidth = size.width() / 2;
+    const int halfHeight = size.height() / 2;
+    return blurAndMix(picture, 7, [&](uint8_t* p, const uint8_t* b, int x, int y) {
+        const long dx = x - halfWidth;
+        const long dy = y - halfHeight;
+        const int w = radialWeight(dx * dx + dy * dy, inner * inner, outer * outer);
+        int mixed[3];
+        for (int c = 0; c < 3; ++c) mixed[c] = (w * b[c] + (255 - w) * p[c]) >> 8;
+        p[2] = red[mixed[2]];
+        p[1] = green[mixed[1]];
+        p[0] = byte(mixed[0]);
+    });
 }
 
 platform::Image MXFilter::filterAncient(const platform::Image& picture, bool) {
     const CurveTable all = ToneCurve::make({0, 71, 123, 178, 255}, {0, 63, 123, 207, 255});
     const CurveTable redFirst = ToneCurve::make({0, 40, 104, 184, 255}, {0, 104, 143, 201, 255});
-    FilterCanvas canvas(picture);
-    if (canvas.width() == 0 || canvas.height() == 0) return canvas.picture();
-    try {
-        const cv::Mat blurred = blurredCopy(canvas, 5);
-        canvas.forEachPixelAt([&](uint8_t* p, int x, int y) {
-            const uint8_t* b = blurred.ptr<uint8_t>(y) + x * 4;
-            int screened[3];
-            for (int c = 0; c < 3; ++c) screened[c] = 255 - (((255 - p[c]) * (255 - b[c])) >> 8);
-            const int g = (77 * all[redFirst[screened[2]]] + 150 * all[screened[1]] + 29 * all[screened[0]]) >> 8;
-            p[2] = byte(g <= 100 ? 201 * g / 79 : 255);
-            p[1] = byte(g);
-            p[0] = byte(56 * g / 79);
-        });
-    } catch (const std::exception& error) {
-        MX_TRACE("glow failed: %s", error.what());
-        return FilterCanvas(picture).picture();
-    }
-    return canvas.picture();
+    return blurAndMix(picture, 5, [&](uint8_t* p, const uint8_t* b, int, int) {
+        int screened[3];
+        for (int c = 0; c < 3; ++c) screened[c] = 255 - (((255 - p[c]) * (255 - b[c])) >> 8);
+        const int g = (77 * all[redFirst[screened[2]]] + 150 * all[screened[1]] + 29 * all[screened[0]]) >> 8;
+        p[2] = byte(g <= 100 ? 201 * g / 79 : 255);
+        p[1] = byte(g);
+        p[0] = byte(56 * g / 79);
+    });
 }
 
 platform::Image MXFilter::filterRefugee(const platform::Image& picture, bool) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/filter/LutCurveSet.h"
@@ -41,15 +42,22 @@ void fillStrip(PixelBuffer& strip, Rule rule) {
     }
 }
 
+// The stored curves, or false (and the identity in the strip) when they could not be read.
+bool storedCurvesOrIdentity(PixelBuffer& strip, std::initializer_list<const uint8_t*> curves) {
+    for (const uint8_t* curve : curves) {
+        if (curve) continue;
+        MX_TRACE("stored curves missing: identity table");
+        QSImageFilterUtil::makeFilterTableNormal(strip);
+        return false;
+    }
+    return true;
+}
+
 void fillFromCurveSet(PixelBuffer& strip, LutCurveSet::Set set) {
     const uint8_t* red = LutCurveSet::curve(set, 0);
     const uint8_t* green = LutCurveSet::curve(set, 1);
     const uint8_t* blue = LutCurveSet::curve(set, 2);
-    if (!red || !green || !blue) {
-        MX_TRACE("stored curves missing: identity table");
-        QSImageFilterUtil::makeFilterTableNormal(strip);
-        return;
-    }
+    if (!storedCurvesOrIdentity(strip, {red, green, blue})) return;
     fillStrip(strip, [&](int r, int g, int b) { return Rgb{red[r], green[g], blue[b]}; });
 }
 
@@ -168,11 +176,7 @@ void QSImageFilterUtil::makeFilterTableWillow(PixelBuffer& strip) {
     const uint8_t* red = LutCurveSet::curve(LutCurveSet::Willow, 0);
     const uint8_t* green = LutCurveSet::curve(LutCurveSet::Willow, 1);
     const uint8_t* blue = LutCurveSet::curve(LutCurveSet::Willow, 2);
-    if (!red || !green || !blue) {
-        MX_TRACE("stored curves missing: identity table");
-        makeFilterTableNormal(strip);
-        return;
-    }
+    if (!storedCurvesOrIdentity(strip, {red, green, blue})) return;
     fillStrip(strip, [&](int r, int g, int b) {
         const int a = (r + g + b) / 3;
         return Rgb{red[a], green[a], blue[a]};
@@ -181,11 +185,7 @@ void QSImageFilterUtil::makeFilterTableWillow(PixelBuffer& strip) {
 
 void QSImageFilterUtil::makeFilterTableInkwell(PixelBuffer& strip) {
     const uint8_t* grey = LutCurveSet::greyCurve();
-    if (!grey) {
-        MX_TRACE("stored curves missing: identity table");
-        makeFilterTableNormal(strip);
-        return;
-    }
+    if (!storedCurvesOrIdentity(strip, {grey})) return;
     fillStrip(strip, [&](int r, int g, int b) {
         const int v = grey[(r + g + b) / 3];
         return Rgb{v, v, v};
