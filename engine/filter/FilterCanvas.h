@@ -32,10 +32,13 @@ public:
     template <typename PixelFn>
     void forEachPixelAt(PixelFn fn) {
         if (bitmap_.isNull()) return;
-        RowParallel::forRows(height(), width(), [&](int firstRow, int endRow) {
+        const int columns = width();
+        uint8_t* const first = bitmap_.bits();
+        const qsizetype stride = bitmap_.bytesPerLine();
+        RowParallel::forRows(height(), columns, [&](int firstRow, int endRow) {
             for (int y = firstRow; y < endRow; ++y) {
-                uint8_t* pixel = bitmap_.scanLine(y);
-                for (int x = 0; x < width(); ++x, pixel += 4) fn(pixel, x, y);
+                uint8_t* pixel = first + y * stride;
+                for (int x = 0; x < columns; ++x, pixel += 4) fn(pixel, x, y);
             }
         });
     }
