@@ -41,20 +41,28 @@ void MXThreadQueue::putQueue(Work work, Completion completion) {
 }
 
 void MXThreadQueue::finishJob(const Completion& completion) {
-    std::vector<std::function<void()>> readyWaiters;
     bool isLast = false;
     {
         std::lock_guard lock(mutex_);
         --pendingJobs_;
-        if (pendingJobs_ == 0) {
-            idle_ = true;
-            isLast = true;
-            readyWaiters.swap(waiters_);
-        }
+        isLast = pendingJobs_ == 0;
+        if (isLast) idle_ = true;
+        ++runningCompletions_;
     }
-    // Posted before the completion runs, so they run after it has returned.
-    for (auto& waiter : readyWaiters) platform::MainQueue::post(std::move(waiter));
     if (completion) completion(isLast);
+    releaseWaitersIfIdle();
+}
+
+// Waiters are posted only once the completion has returned, so that they follow it even when
+// it runs a nested event loop; a job it submitted keeps them waiting.
+void MXThreadQueue::releaseWaitersIfIdle() {
+    std::vector<std::function<void()>> readyWaiters;
+    {
+        std::lock_guard lock(mutex_);
+        --runningCompletions_;
+        if (pendingJobs_ == 0 && runningCompletions_ == 0) readyWaiters.swap(waiters_);
+    }
+    for (auto& waiter : readyWaiters) platform::MainQueue::post(std::move(waiter));
 }
 
 void MXThreadQueue::waitQueue(std::function<void()> block) {
@@ -63,7 +71,7 @@ void MXThreadQueue::waitQueue(std::function<void()> block) {
         MX_TRACE("finished [%d]", idle_.load() ? 1 : 0);
     };
     std::lock_guard lock(mutex_);
-    if (pendingJobs_ == 0) platform::MainQueue::post(std::move(step));
+    if (pendingJobs_ == 0 && runningCompletions_ == 0) platform::MainQueue::post(std::move(step));
     else waiters_.push_back(std::move(step));
 }
 

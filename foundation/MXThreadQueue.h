@@ -30,9 +30,12 @@ public:
 
 private:
     void finishJob(const Completion& completion);
+    void releaseWaitersIfIdle();
 
     mutable std::mutex mutex_;
     int pendingJobs_ = 0;
+    // Completions on the stack (more than one only under nested event loops).
+    int runningCompletions_ = 0;
     std::atomic<bool> idle_{true};
     std::vector<std::function<void()>> waiters_;
     QThreadPool pool_;
