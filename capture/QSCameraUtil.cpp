@@ -3,6 +3,7 @@
 #include "platform/JpegCodec.h"
 #include "platform/Trace.h"
 #include "platform/camera/CameraPreview.h"
+#include "platform/camera/CameraPreviewView.h"
 #include "platform/camera/CameraSource.h"
 #include "platform/camera/CaptureSession.h"
 #include "platform/camera/JpegOrientation.h"
@@ -180,6 +181,36 @@ void QSCameraUtil::switchInput() {
         return;
     }
     usingFrontCamera_ = front;
+}
+
+// --- Preview -------------------------------------------------------------------------------
+
+void QSCameraUtil::embedPreviewInView(platform::View* view) {
+    if (!view || !hasSession_) return;
+    view->addSubview(new platform::CameraPreviewView(preview_, view->bounds()));
+}
+
+std::unique_ptr<platform::View> QSCameraUtil::previewWithFrame(const QRectF& frame) {
+    if (!hasSession_) return nullptr;
+    auto host = std::make_unique<platform::View>(frame);
+    embedPreviewInView(host.get());
+    return host;
+}
+
+platform::CameraPreviewView* QSCameraUtil::previewInView(platform::View* view) {
+    if (!view) return nullptr;
+    for (platform::View* subview : view->subviews()) {
+        if (auto* preview = qobject_cast<platform::CameraPreviewView*>(subview)) return preview;
+    }
+    return nullptr;
+}
+
+void QSCameraUtil::layoutPreviewInView(platform::View* view) {
+    platform::CameraPreviewView* preview = previewInView(view);
+    if (!preview) return;
+    // A desktop is held in portrait: the picture needs no turn.
+    preview->setTransform(QTransform());
+    preview->setFrame(view->bounds());
 }
 
 // --- Still capture -------------------------------------------------------------------------

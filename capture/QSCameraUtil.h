@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -15,7 +16,9 @@
 
 namespace platform {
 class CameraPreview;
+class CameraPreviewView;
 class CaptureSession;
+class View;
 }  // namespace platform
 
 // The camera of the capture view: one capture session with one camera input, a still output
@@ -61,6 +64,15 @@ public:
 
     // The live picture, for a view to show; it outlives the wrapper while a view holds it.
     std::shared_ptr<platform::CameraPreview> preview() const { return preview_; }
+    // With a session: the live picture as a subview filling the view's bounds as they are now
+    // (aspect fill). Without one the view stays empty.
+    void embedPreviewInView(platform::View* view);
+    // Null without a session; else a new view of that frame showing the live picture.
+    std::unique_ptr<platform::View> previewWithFrame(const QRectF& frame);
+    // The live picture embedded in the view, or null.
+    static platform::CameraPreviewView* previewInView(platform::View* view);
+    // Turns the embedded picture by the device orientation and fits it to the view again.
+    void layoutPreviewInView(platform::View* view);
 
     void startRunningSession();
     void stopRunningSession();
