@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <opencv2/core.hpp>
+#include <opencv2/core/utility.hpp>
 #include <thread>
 
 #include "foundation/MXThreadQueue.h"
@@ -24,38 +25,45 @@ QImage asThirtyTwoBit(const QImage& image) {
     }
 }
 
-cv::Mat matOver(QImage& image) {
-    return cv::Mat(image.height(), image.width(), CV_8UC4, image.bits(), static_cast<size_t>(image.bytesPerLine()));
-}
-
-cv::Mat matOver(const QImage& image) {
-    return cv::Mat(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
-                   static_cast<size_t>(image.bytesPerLine()));
-}
-
-// OpenCV's flip code for mirroring x (sx = -1) and/or y (sy = -1); 2 for none.
-int flipCode(double sx, double sy) {
-    if (sx < 0 && sy < 0) return -1;
-    if (sx < 0) return 1;
-    if (sy < 0) return 0;
-    return 2;
-}
-
-// Quarter turns and mirrors as pixel moves: a transpose when the sides swap, then mirrors.
+// Quarter turns and mirrors as pixel moves, in tiles small enough for the cache (a turn
+// reads the source across its rows) and spread over OpenCV's threads.
 QImage turnExactly(const QImage& source, const QTransform& turn) {
     const bool swap = MXEditHistroyElement::swapsSides(turn);
-    QImage target(swap ? source.height() : source.width(), swap ? source.width() : source.height(), source.format());
+    const int w = source.width();
+    const int h = source.height();
+    QImage target(swap ? h : w, swap ? w : h, source.format());
     if (target.isNull()) return {};
+    // Each target pixel (X, Y) reads source (x, y): with swapped sides x follows Y and y
+    // follows X, each counted from its far end when the matrix entry is negative.
+    const bool mirrorFirst = swap ? turn.m21() < 0 : turn.m11() < 0;   // the axis X runs along
+    const bool mirrorSecond = swap ? turn.m12() < 0 : turn.m22() < 0;  // the axis Y runs along
+    constexpr int kTile = 64;
+    const int tileRows = (target.height() + kTile - 1) / kTile;
+    const uchar* sourceBits = source.constBits();
+    const qsizetype sourceStride = source.bytesPerLine();
+    uchar* targetBits = target.bits();
+    const qsizetype targetStride = target.bytesPerLine();
+    const int targetWidth = target.width();
+    const int targetHeight = target.height();
     try {
-        const cv::Mat from = matOver(source);
-        cv::Mat to = matOver(target);
-        if (swap) cv::transpose(from, to);
-        else from.copyTo(to);
-        // After the transpose x' = m21 * x and y' = m12 * y; without it x' = m11 * x, y' = m22 * y.
-        const int code = swap ? flipCode(turn.m21(), turn.m12()) : flipCode(turn.m11(), turn.m22());
-        if (code != 2) cv::flip(to, to, code);
-        // OpenCV writes into the buffers it was given; a new allocation would mean a mismatch.
-        if (to.data != target.bits()) return {};
+        cv::parallel_for_(cv::Range(0, tileRows), [&](const cv::Range& band) {
+            for (int tileRow = band.start; tileRow < band.end; ++tileRow) {
+                const int yEnd = std::min(targetHeight, (tileRow + 1) * kTile);
+                for (int x0 = 0; x0 < targetWidth; x0 += kTile) {
+                    const int xEnd = std::min(targetWidth, x0 + kTile);
+                    for (int Y = tileRow * kTile; Y < yEnd; ++Y) {
+                        auto* out = reinterpret_cast<quint32*>(targetBits + Y * targetStride);
+                        const int second = mirrorSecond ? (swap ? w : h) - 1 - Y : Y;
+                        for (int X = x0; X < xEnd; ++X) {
+                            const int first = mirrorFirst ? (swap ? h : w) - 1 - X : X;
+                            const int sx = swap ? second : first;
+                            const int sy = swap ? first : second;
+                            out[X] = reinterpret_cast<const quint32*>(sourceBits + sy * sourceStride)[sx];
+                        }
+                    }
+                }
+            }
+        });
     } catch (const cv::Exception& error) {
         MX_TRACE("turn failed: %s", error.what());
         return {};
@@ -145,11 +153,8 @@ void MXEditHistroy::set_pResultImage(const platform::Image& picture) {
 }
 
 platform::Image MXEditHistroy::getProcessedImage(const platform::Image& picture, bool applyFilter) const {
-    platform::Image shown = picture;
-    if (applyFilter && _eSelectedFilter != engine::kMXFilterNone) {
-        shown = engine::MXFilter::applyFilterUIImage(shown, _eSelectedFilter, false);
-    }
-    return renderThrough(shown, workingTransform());
+    return renderThrough(applyFilter ? MXEditHistroy::applyFilter(picture, _eSelectedFilter) : picture,
+                         workingTransform());
 }
 
 MXEditHistroy::RenderPlan MXEditHistroy::renderPlan() const {
@@ -174,20 +179,38 @@ void MXEditHistroy::getFinalImage(FinalImageBlock block) {
 
 void MXEditHistroy::makeResultImage(const RenderPlan& plan, const FinalImageBlock& block) {
     const std::optional<QByteArray> bytes = fileManager_.loadData(resultFilePath());
-    platform::Image picture(bytes ? platform::JpegCodec::decode(*bytes) : QImage());
+    const platform::Image picture(bytes ? platform::JpegCodec::decode(*bytes) : QImage());
     platform::Image finalPicture;
-    if (picture.isNull()) {
-        MX_TRACE("no result picture [%s]", qPrintable(resultFilePath()));
-    } else {
-        if (plan.filter != engine::kMXFilterNone) {
-            picture = engine::MXFilter::applyFilterUIImage(picture, plan.filter, false);
-        }
-        const QRectF crop = scaledCropRect(plan, picture.pixels().size());
-        finalPicture = renderThrough(picture, plan.transform);
-        if (crop.width() != 0) finalPicture = cropToFrame(crop, finalPicture);
-        set_pResultImage(finalPicture);
-    }
+    if (picture.isNull()) MX_TRACE("no result picture [%s]", qPrintable(resultFilePath()));
+    else finalPicture = renderFinal(plan, picture);
+    if (!finalPicture.isNull()) set_pResultImage(finalPicture);
     if (block) block(finalPicture);
+}
+
+platform::Image MXEditHistroy::renderFinal(const RenderPlan& plan, const platform::Image& picture) {
+    const QSize fullSize = picture.pixels().size();
+    const QRectF crop = scaledCropRect(plan, fullSize);
+    QTransform turn;
+    const bool exactTurn = MXEditHistroyElement::snapped(plan.transform, &turn);
+    if (crop.width() == 0 || !exactTurn) {
+        const platform::Image filtered = applyFilter(picture, plan.filter);
+        const platform::Image turned = renderThrough(filtered, plan.transform);
+        return crop.width() != 0 ? cropToFrame(crop, turned) : turned;
+    }
+    // A quarter turn moves whole pixels, so the crop can be cut before the turn, and before a
+    // lookup-table filter, which maps each pixel on its own: only the kept pixels get worked.
+    const QSizeF turnedSize = MXEditHistroyElement::turnedSize(QSizeF(fullSize), turn);
+    const QRectF cropBeforeTurn = MXEditHistroyElement::mapCropRect(crop, turnedSize, turn.inverted());
+    const bool pixelWise = plan.filter >= engine::kMXFilterFirstTable && plan.filter <= engine::kMXFilterLastTable;
+    platform::Image cut = pixelWise ? cropToFrame(cropBeforeTurn, picture)
+                                    : cropToFrame(cropBeforeTurn, applyFilter(picture, plan.filter));
+    if (pixelWise) cut = applyFilter(cut, plan.filter);
+    return renderThrough(cut, turn);
+}
+
+platform::Image MXEditHistroy::applyFilter(const platform::Image& picture, engine::MXFilterType filter) {
+    if (filter == engine::kMXFilterNone) return picture;
+    return engine::MXFilter::applyFilterUIImage(picture, filter, false);
 }
 
 QRectF MXEditHistroy::scaledCropRect(const RenderPlan& plan, const QSize& fullSize) {

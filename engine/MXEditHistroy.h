@@ -71,6 +71,9 @@ public:
     void makeResultImage(const RenderPlan& plan, const FinalImageBlock& block);
     RenderPlan renderPlan() const;
 
+    // Filter, turns and crop of the plan applied to the decoded result picture.
+    static platform::Image renderFinal(const RenderPlan& plan, const platform::Image& picture);
+    static platform::Image applyFilter(const platform::Image& picture, engine::MXFilterType filter);
     // The picture turned about its centre; quarter turns and mirrors move whole pixels.
     static platform::Image renderThrough(const platform::Image& picture, const QTransform& transform);
     // The part of the picture under the rectangle (pixels outside it stay transparent).

@@ -353,6 +353,34 @@ TEST_F(FinalRenderTest, TurnsFiltersAndCropsTheFullSizeResult) {
     EXPECT_EQ(history_.resultImage().pixels().size(), QSize(2016, 1512));  // kept for saving and sharing
 }
 
+// The render cuts the crop out before turning (and before filtering, for filters that map
+// each pixel on its own); the pixels must be those of filtering, turning and cropping the whole.
+TEST(FinalRenderOrderTest, CuttingEarlyGivesThePixelsOfTheWholeRender) {
+    QImage textured(240, 320, QImage::Format_RGB32);
+    for (int y = 0; y < textured.height(); ++y)
+        for (int x = 0; x < textured.width(); ++x) textured.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 3) % 256, (x * y) % 256));
+    const platform::Image picture(textured);
+    const QTransform turns[] = {MXEditHistroyElement::rightTurn(),
+                                MXEditHistroyElement::leftTurn() * MXEditHistroyElement::mirrorTopBottom()};
+    for (const engine::MXFilterType filter : {0, 1, 11, 13, 29, 45}) {
+        for (const QTransform& turn : turns) {
+            SCOPED_TRACE(testing::Message() << "filter " << filter << " turn " << turn.m12());
+            MXEditHistroy::RenderPlan plan;
+            plan.filter = filter;
+            plan.transform = turn;
+            plan.cropped = true;
+            plan.cropPictureSize = QSizeF(160, 120);  // the turned picture at half size
+            plan.cropRect = QRectF(30, 10, 75, 90);
+            const QRectF crop = MXEditHistroy::scaledCropRect(plan, picture.pixels().size());
+            const QImage expected = MXEditHistroy::cropToFrame(
+                crop, MXEditHistroy::renderThrough(MXEditHistroy::applyFilter(picture, filter), turn)).pixels();
+            const QImage actual = MXEditHistroy::renderFinal(plan, picture).pixels();
+            ASSERT_EQ(actual.size(), QSize(150, 180));
+            EXPECT_EQ(pixelsOf(actual), pixelsOf(expected));
+        }
+    }
+}
+
 TEST_F(FinalRenderTest, WithoutFilterOrCropTheWholeResultIsTurned) {
     writeResultFile(quadrantPicture(600, 800));
     history_.pushEditElement(MXEditHistroyElement(exactStep(Step::MirrorLeftRight)));
