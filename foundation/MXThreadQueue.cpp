@@ -1,23 +1,30 @@
 #include "foundation/MXThreadQueue.h"
 
 #include <QThread>
+#include <algorithm>
 #include <exception>
 #include <thread>
 
 #include "platform/MainQueue.h"
 #include "platform/Trace.h"
 
+namespace {
+
+// Jobs may wait on each other's files; a generous pool keeps one slow job from stalling others.
+int workerLimit() { return std::max(8, QThread::idealThreadCount() * 2); }
+
+// Completions run per main-queue step before the rest go back in line, so that a burst of
+// finished jobs does not hold up drawing and input for long.
+constexpr int kCompletionsPerStep = 256;
+
+}  // namespace
+
 MXThreadQueue& MXThreadQueue::sharedInstance() {
     static MXThreadQueue instance;
     return instance;
 }
 
-MXThreadQueue::MXThreadQueue() {
-    pool_.setObjectName("com.quillsoft.queue");
-    // Jobs may wait on each other's files; a generous pool keeps one slow job from stalling others.
-    pool_.setMaxThreadCount(std::max(8, QThread::idealThreadCount() * 2));
-    pool_.setThreadPriority(QThread::HighPriority);
-}
+MXThreadQueue::MXThreadQueue() : pool_(workerLimit()) {}
 
 MXThreadQueue::~MXThreadQueue() { pool_.waitForDone(); }
 
@@ -27,17 +34,48 @@ void MXThreadQueue::putQueue(Work work, Completion completion) {
         idle_ = false;
         ++pendingJobs_;
     }
-    pool_.start([this, work = std::move(work), completion = std::move(completion)]() {
-        // A job that throws still completes, or the queue would never become idle again.
-        try {
-            if (work) work();
-        } catch (const std::exception& error) {
-            MX_TRACE("job failed: %s", error.what());
-        } catch (...) {
-            MX_TRACE("job failed");
-        }
-        platform::MainQueue::post([this, completion]() { finishJob(completion); });
+    pool_.run([this, work = std::move(work), completion = std::move(completion)]() mutable {
+        runJob(work, std::move(completion));
     });
+}
+
+void MXThreadQueue::runJob(const Work& work, Completion completion) {
+    // A job that throws still completes, or the queue would never become idle again.
+    try {
+        if (work) work();
+    } catch (const std::exception& error) {
+        MX_TRACE("job failed: %s", error.what());
+    } catch (...) {
+        MX_TRACE("job failed");
+    }
+    bool post = false;
+    {
+        std::lock_guard lock(mutex_);
+        finished_.push_back(std::move(completion));
+        post = !finishedPosted_;
+        finishedPosted_ = true;
+    }
+    if (post) platform::MainQueue::post([this]() { runFinishedCompletions(); });
+}
+
+// One main-queue step runs the waiting completions one by one, in finishing order; while it
+// runs, no second step is posted, so a completion that spins an event loop cannot reorder them.
+void MXThreadQueue::runFinishedCompletions() {
+    for (int done = 0;; ++done) {
+        Completion completion;
+        {
+            std::lock_guard lock(mutex_);
+            if (finished_.empty()) {
+                finishedPosted_ = false;
+                return;
+            }
+            if (done == kCompletionsPerStep) break;
+            completion = std::move(finished_.front());
+            finished_.pop_front();
+        }
+        finishJob(completion);
+    }
+    platform::MainQueue::post([this]() { runFinishedCompletions(); });
 }
 
 void MXThreadQueue::finishJob(const Completion& completion) {

@@ -31,6 +31,7 @@ bool copyTree(const QString& source, const QString& destination, QString* error)
     }
     const QStringList entries = QDir(source).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& entry : entries) {
+        if (platform::AtomicFile::isTemporaryName(entry)) continue;  // not a file yet
         if (!copyTree(source + "/" + entry, destination + "/" + entry, error)) return false;
     }
     return true;

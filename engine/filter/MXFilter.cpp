@@ -23,9 +23,11 @@ struct TablePath {
     std::unique_ptr<PixelBuffer> target;
 };
 
+// Kept for the life of the process and never destroyed: its graphics context must not be torn
+// down after the graphics library has gone at exit.
 TablePath& tablePath() {
-    static TablePath path;
-    return path;
+    static TablePath* path = new TablePath;
+    return *path;
 }
 
 std::mutex randomMutex;

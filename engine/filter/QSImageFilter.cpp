@@ -4,6 +4,8 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
+#include <atomic>
+
 #include "engine/filter/LutSampler.h"
 #include "platform/Trace.h"
 
@@ -25,6 +27,7 @@ struct SamplerLocations {
     GLint strip = -1;
 };
 SamplerLocations samplerLocations;
+std::atomic<bool> graphicsDisabled{false};
 
 EGLDisplay surfacelessDisplay() {
     auto getPlatformDisplay =
@@ -54,7 +57,10 @@ QSImageFilter::~QSImageFilter() {
     if (_context) eglDestroyContext(static_cast<EGLDisplay>(display_), static_cast<EGLContext>(_context));
 }
 
+void QSImageFilter::setGraphicsDisabled(bool disabled) { graphicsDisabled = disabled; }
+
 bool QSImageFilter::createContext() {
+    if (graphicsDisabled) return false;
     EGLDisplay display = surfacelessDisplay();
     if (display == EGL_NO_DISPLAY) {
         MX_TRACE("no surfaceless EGL display: lookups run on the processor");

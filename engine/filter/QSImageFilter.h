@@ -37,6 +37,9 @@ public:
     // How many tables were built since construction (the identity of the constructor included).
     int tableBuildCount() const { return tableBuildCount_; }
 
+    // Filters made while this is set get no graphics context, as on a machine without one.
+    static void setGraphicsDisabled(bool disabled);
+
     static QString makeVertexShader();
     static QString makeFragmentShader();
 

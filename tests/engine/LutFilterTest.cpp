@@ -326,6 +326,21 @@ TEST(LutFilter, PicturesOverTheTextureLimitTakeTheProcessorPath) {
     EXPECT_EQ(std::memcmp(target.baseAddress(), reference.baseAddress(), target.byteCount()), 0);
 }
 
+TEST(LutFilter, WithoutGraphicsTheDispatcherStillFilters) {
+    QSImageFilter::setGraphicsDisabled(true);
+    const QImage picture = cubeSweep();
+    const QImage result = bgra(MXFilter::applyFilterUIImage(platform::Image(picture), 29, false));
+    QSImageFilter::setGraphicsDisabled(false);
+    const auto amaro = strip(100001);
+    for (const auto& [x, y] : {std::pair{0, 0}, {13, 40}, {63, 63}}) {
+        const Rgb want = referenceLookup(*amaro, pixelAt(picture, x, y));
+        const Rgb got = pixelAt(result, x, y);
+        EXPECT_NEAR(got.r, want.r, 1);
+        EXPECT_NEAR(got.g, want.g, 1);
+        EXPECT_NEAR(got.b, want.b, 1);
+    }
+}
+
 TEST(LutFilter, RendersFromOneThreadAfterAnother) {
     QSImageFilter filter;
     if (!filter.hasGraphicsContext()) GTEST_SKIP() << "no EGL context on this machine";

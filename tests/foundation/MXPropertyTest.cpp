@@ -69,6 +69,24 @@ protected:
     }
     platform::UserDefaults& defaults() { return *defaults_; }
 
+    // Starts over a settings file holding exactly these bytes.
+    MXProperty& startWithSettingsFile(const QByteArray& contents) {
+        files_.reset();
+        defaults_.reset();
+        QFile file(iniPath());
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        file.close();
+        reopenStore();
+        return start();
+    }
+    void expectDefaults(const MXProperty& property) {
+        for (const OnOffSetting& setting : onOffSettings()) {
+            EXPECT_EQ((property.*setting.getter)(), setting.defaultValue) << setting.key;
+        }
+        EXPECT_EQ(property.ratingPopupFrequency(), 4);
+    }
+
     void captureTraces() {
         platform::Trace::setSink([this](const std::string& line) { traces_.push_back(line); });
     }
@@ -309,7 +327,7 @@ TEST_F(SettingsStoreTest, MemoryOnlyFlags) {
 
 // A settings file edited by hand (or cut short) must read as defaults and never crash.
 TEST_F(SettingsStoreTest, HandEditedFileWithJunkReadsAsDefaults) {
-    const QByteArray junk =
+    static const char kJunk[] =
         "[General\n"
         "PROPERTY_KEY_SOUND=banana\n"
         "PROPERTY_KEY_GUIDE=@Variant(\\0\\0\\0\\x7f\\xff\\xff)\n"
@@ -320,21 +338,11 @@ TEST_F(SettingsStoreTest, HandEditedFileWithJunkReadsAsDefaults) {
         "PROPERTY_KEY_VERSION=@Invalid()\n"
         "PROPERTY_KEY_RATING_POPUP_FREQ=four\n"
         "=\n"
-        "\xff\xfe\x00garbage without an equals sign\n"
+        "\xff\xfe\x00 garbage without an equals sign\n"
         "PROPERTY_KEY_START_COUNT=1, 2, 3\n";
-    files_.reset();
-    defaults_.reset();
-    QFile file(iniPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(junk);
-    file.close();
-    reopenStore();
-    MXProperty& property = start();
-    for (const OnOffSetting& setting : onOffSettings()) {
-        EXPECT_EQ((property.*setting.getter)(), setting.defaultValue) << setting.key;
-    }
+    MXProperty& property = startWithSettingsFile(QByteArray(kJunk, sizeof(kJunk) - 1));
+    expectDefaults(property);
     EXPECT_TRUE(property.isFirstStart());
-    EXPECT_EQ(property.ratingPopupFrequency(), 4);
     EXPECT_EQ(property.pressStartCnt(), 0);
     // The store still takes new choices.
     property.setProperty(PROPERTY_SOUND, false);
@@ -342,20 +350,9 @@ TEST_F(SettingsStoreTest, HandEditedFileWithJunkReadsAsDefaults) {
 }
 
 TEST_F(SettingsStoreTest, BinaryGarbageFileReadsAsDefaults) {
-    files_.reset();
-    defaults_.reset();
-    QFile file(iniPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     QByteArray garbage;
     for (int i = 0; i < 4096; ++i) garbage.append(static_cast<char>((i * 7919 + 13) % 256));
-    file.write(garbage);
-    file.close();
-    reopenStore();
-    MXProperty& property = start();
-    for (const OnOffSetting& setting : onOffSettings()) {
-        EXPECT_EQ((property.*setting.getter)(), setting.defaultValue) << setting.key;
-    }
-    EXPECT_EQ(property.ratingPopupFrequency(), 4);
+    expectDefaults(startWithSettingsFile(garbage));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Trace.h"
 #include "platform/UserDefaults.h"
+#include "tests/support/PixelCompare.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -196,7 +197,9 @@ TEST_F(FileStoreTest, ListingLeavesOutWritesInProgress) {
 TEST_F(FileStoreTest, CopyTakesTheWholeTree) {
     writeFile("draft/20240101/1/original/1_o.dat", "shot one");
     writeFile("draft/20240101/1/mask/2_m.dat", "mask two");
+    writeFile("draft/20240101/1/mask/.3_m.dat.mxtmp-0000abcd", "a write cut short");
     files_.copyPathFrom("draft/20240101/1", "instance");
+    EXPECT_EQ(entriesOf("instance/mask"), QStringList{"2_m.dat"});
     EXPECT_EQ(readFile("instance/original/1_o.dat"), QByteArray("shot one"));
     EXPECT_EQ(readFile("instance/mask/2_m.dat"), QByteArray("mask two"));
     EXPECT_EQ(readFile("draft/20240101/1/original/1_o.dat"), QByteArray("shot one")) << "the source stays";
@@ -350,18 +353,6 @@ QImage gradient(int width, int height) {
     return image;
 }
 
-int largestChannelDifference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return largest;
-}
-
 TEST_F(FileStoreTest, JpegPictureRoundTrip) {
     files_.makeDir("draft/1/preview");
     const QImage picture = gradient(64, 48);
@@ -371,7 +362,7 @@ TEST_F(FileStoreTest, JpegPictureRoundTrip) {
     const platform::Image loaded = files_.loadJpgImage("preview.jpg", "draft/1/preview");
     ASSERT_FALSE(loaded.isNull());
     ASSERT_EQ(loaded.pixels().size(), picture.size());
-    EXPECT_LE(largestChannelDifference(loaded.pixels(), picture), 8);
+    EXPECT_LE(testing_support::largestChannelDifference(loaded.pixels(), picture), 8);
     EXPECT_TRUE(traced("[" + absolute("draft/1/preview/preview.jpg").toStdString() + "]"));
 }
 

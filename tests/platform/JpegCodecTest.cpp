@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "platform/JpegCodec.h"
+#include "tests/support/PixelCompare.h"
 
 namespace {
 
@@ -28,18 +29,6 @@ QImage blocks(int width, int height) {
     return image;
 }
 
-int largestDifference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return largest;
-}
-
 TEST(JpegCodec, RoundTripKeepsSizeAndColours) {
     const QImage picture = blocks(96, 64);
     const QByteArray bytes = JpegCodec::encode(picture, 1.0f);
@@ -49,8 +38,8 @@ TEST(JpegCodec, RoundTripKeepsSizeAndColours) {
     ASSERT_EQ(decoded.size(), picture.size());
     EXPECT_EQ(decoded.format(), QImage::Format_RGB32);
     // Block centres, away from the chroma blur at the edges.
-    EXPECT_LE(largestDifference(decoded.copy(2, 2, 4, 4), picture.copy(2, 2, 4, 4)), 6);
-    EXPECT_LE(largestDifference(decoded.copy(10, 10, 4, 4), picture.copy(10, 10, 4, 4)), 6);
+    EXPECT_LE(testing_support::largestChannelDifference(decoded.copy(2, 2, 4, 4), picture.copy(2, 2, 4, 4)), 6);
+    EXPECT_LE(testing_support::largestChannelDifference(decoded.copy(10, 10, 4, 4), picture.copy(10, 10, 4, 4)), 6);
 }
 
 TEST(JpegCodec, DecodedPixelsAreOpaque) {
@@ -80,7 +69,7 @@ TEST(JpegCodec, EncodesOtherPixelFormats) {
         const QImage decoded = JpegCodec::decode(JpegCodec::encode(picture.convertToFormat(format), 1.0f));
         ASSERT_EQ(decoded.size(), picture.size()) << format;
         if (format != QImage::Format_Grayscale8) {
-            EXPECT_LE(largestDifference(decoded.copy(2, 2, 4, 4), picture.copy(2, 2, 4, 4)), 6) << format;
+            EXPECT_LE(testing_support::largestChannelDifference(decoded.copy(2, 2, 4, 4), picture.copy(2, 2, 4, 4)), 6) << format;
         }
     }
     EXPECT_TRUE(JpegCodec::encode(QImage(), 1.0f).isEmpty());
