@@ -101,7 +101,8 @@ private:
     void buildLowerLayer(int n);
     void buildUpperLayer(int n);
     MXShotSource previewSource(int slot, bool autoFit) const;
-    bool composeShot(const QByteArray& bytes, int index, uint8_t* output, bool autoFit);
+    struct ComposeBuffers;
+    bool composeShot(const QByteArray& bytes, int index, uint8_t* output, bool autoFit, ComposeBuffers& buffers);
 
     const MXProperty& property_;
     QSFileManager& files_;
