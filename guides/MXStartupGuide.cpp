@@ -40,8 +40,8 @@ void MXStartupGuide::showGuide(int step) {
     lastGuide_ = step;
     if (!settings_.guideOnOff()) return;
     const unsigned generation = generation_;
-    platform::MainQueue::post([this, step, generation] {
-        if (generation != generation_) return;  // dismissed before it could be built
+    platform::MainQueue::post([this, step, generation, alive = std::weak_ptr<int>(lifetime_)] {
+        if (alive.expired() || generation != generation_) return;  // gone, or dismissed before it was built
         buildGuide(step);
     });
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "guides/MXTouchToCloseView.h"
 
@@ -65,4 +66,6 @@ private:
     std::atomic<unsigned> generation_{0};
     QPointer<MXTouchToCloseView> guideBase_;
     bool touchToClose_ = false;
+    // Builds posted to the main queue check it, so a guide that is gone builds nothing.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

@@ -180,6 +180,14 @@ TEST_F(MXStartupGuideTest, StepAskedFromAnotherThreadIsBuiltOnTheMainQueue) {
     EXPECT_EQ(guide->currentGuideView()->tag(), 2);
 }
 
+TEST_F(MXStartupGuideTest, StepStillQueuedWhenTheGuideGoesIsNotBuilt) {
+    guide->showGuide(1);
+    guide.reset();
+    testing_support::drainMainQueue(5);
+    EXPECT_TRUE(guideViews().empty());
+    makeGuide();
+}
+
 TEST_F(MXStartupGuideTest, UnknownStepTracesAndLeavesAnEmptyPassingBase) {
     captureTraces();
     for (int step : {12, -1}) {
