@@ -12,7 +12,6 @@
 #include "platform/layout/LayoutLoader.h"
 #include "platform/view/View.h"
 #include "platform/view/Window.h"
-#include "ui/RevealSideViewController.h"
 
 namespace {
 
@@ -57,7 +56,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     navigation->setNavigationBarHidden(true);
     navigation->view()->setBackgroundColor(Qt::yellow);
 
-    auto* reveal = new RevealSideViewController(navigation);
+    auto* reveal = new platform::SidePanelController(navigation);
     revealSideViewController_ = reveal;
     window_->setRootViewController(reveal);  // the window owns the container, which owns the rest
 

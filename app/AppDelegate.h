@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/QSNotiDelegate.h"
-#include "ui/RevealSideViewController.h"
+#include "platform/controller/SidePanelController.h"
 
 class QSGoogleAnlayticsClient;
 class QSLocalNotificationScheduler;
@@ -62,7 +62,7 @@ public:
     void setupLocalNotifications();
 
     platform::Window* window() const { return window_.get(); }
-    RevealSideViewController* revealSideViewController() const { return revealSideViewController_; }
+    platform::SidePanelController* revealSideViewController() const { return revealSideViewController_; }
 
     // The home screen's interface file for the device's idiom.
     static QString homeLayoutName();
@@ -73,5 +73,5 @@ private:
     Services services_;
     Hooks hooks_;
     std::unique_ptr<platform::Window> window_;
-    QPointer<RevealSideViewController> revealSideViewController_;
+    QPointer<platform::SidePanelController> revealSideViewController_;
 };

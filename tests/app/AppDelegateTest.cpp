@@ -16,12 +16,12 @@
 #include "platform/DeviceProfile.h"
 #include "platform/UserDefaults.h"
 #include "platform/controller/NavigationController.h"
+#include "platform/controller/SidePanelController.h"
 #include "platform/view/View.h"
 #include "platform/view/Window.h"
 #include "tests/app/PushFakes.h"
 #include "tests/support/MainQueuePump.h"
 #include "tests/support/TempDir.h"
-#include "ui/RevealSideViewController.h"
 
 namespace {
 
@@ -97,10 +97,10 @@ TEST_F(AppDelegateTest, WindowHoldsTheContainerAroundTheNavigationController) {
     EXPECT_EQ(window->bounds(), QRectF(0, 0, 320, 568));
     EXPECT_EQ(platform::Window::keyWindow(), window);
     EXPECT_EQ(window->view()->backgroundColor(), QColor(Qt::white));
-    auto* reveal = qobject_cast<RevealSideViewController*>(window->rootViewController());
+    auto* reveal = qobject_cast<platform::SidePanelController*>(window->rootViewController());
     ASSERT_NE(reveal, nullptr);
     EXPECT_EQ(app.revealSideViewController(), reveal);
-    auto* navigation = qobject_cast<platform::NavigationController*>(reveal->rootViewController());
+    auto* navigation = qobject_cast<platform::NavigationController*>(reveal->centerController());
     ASSERT_NE(navigation, nullptr);
     EXPECT_EQ(navigation->view()->backgroundColor(), QColor(Qt::yellow));
     ASSERT_EQ(navigation->viewControllers().size(), 1u);
