@@ -11,7 +11,9 @@
 #include "foundation/QSGoogleAnlayticsClient.h"
 #include "platform/DeviceProfile.h"
 #include "platform/UserDefaults.h"
+#include "platform/controller/ApplicationState.h"
 #include "platform/view/Window.h"
+#include "platform/view/WindowWidget.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -36,13 +38,8 @@ int main(int argc, char** argv) {
         const platform::DeviceProfile& device = platform::DeviceProfile::current();
         delegate.window()->setZoom(platform::Window::zoomToFit(device, screen->availableSize() * 0.9));
     }
-    QObject::connect(&application, &QGuiApplication::applicationStateChanged, [&delegate](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive) {
-            delegate.applicationDidBecomeActive();
-        } else {
-            delegate.applicationWillResignActive();
-        }
-    });
+    delegate.window()->widget()->setWindowTitle(QString("Clone Camera (%1)").arg(platform::DeviceProfile::current().name));
+    platform::ApplicationState::shared().followQtApplication();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&analytics] { analytics.persistPendingHits(); });
     return application.exec();
 }
