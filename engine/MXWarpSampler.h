@@ -7,8 +7,10 @@
 // by the displacement the homography gives there) and five taps 0.2 px apart are averaged.
 // `sums` must be zeroed by the caller. Returns how many taps hit the shot; when above 0, `sums`
 // holds the mean R, G, B.
-inline int sampleWarpedPixel(int sums[3], int x, int y, const float row0[3], const float row1[3], const float row2[3],
-                             const uint8_t* pixels, int width, int height, int stride) {
+// The pixel at upright (sx, sy) lies at origin + sx * stepX + sy * stepY, so that a picture still in its
+// stored orientation can be read without turning it first.
+inline int sampleOrientedPixel(int sums[3], int x, int y, const float row0[3], const float row1[3], const float row2[3],
+                               const uint8_t* origin, int width, int height, long stepX, long stepY) {
     static constexpr float kTaps[5][2] = {{0.f, 0.f}, {0.2f, 0.2f}, {-0.2f, -0.2f}, {0.2f, -0.2f}, {-0.2f, 0.2f}};
     int hits = 0;
     for (const auto& tap : kTaps) {
@@ -26,7 +28,7 @@ inline int sampleWarpedPixel(int sums[3], int x, int y, const float row0[3], con
             continue;
         }
         const int sx = static_cast<int>(sourceX), sy = static_cast<int>(sourceY);
-        const uint8_t* pixel = pixels + sx * 3 + static_cast<long>(sy) * stride;
+        const uint8_t* pixel = origin + sx * stepX + sy * stepY;
         sums[0] += pixel[0];
         sums[1] += pixel[1];
         sums[2] += pixel[2];
@@ -38,4 +40,10 @@ inline int sampleWarpedPixel(int sums[3], int x, int y, const float row0[3], con
         sums[2] /= hits;
     }
     return hits;
+}
+
+// The same over an upright RGB picture with the given row stride.
+inline int sampleWarpedPixel(int sums[3], int x, int y, const float row0[3], const float row1[3], const float row2[3],
+                             const uint8_t* pixels, int width, int height, int stride) {
+    return sampleOrientedPixel(sums, x, y, row0, row1, row2, pixels, width, height, 3, stride);
 }

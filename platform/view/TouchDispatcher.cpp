@@ -135,9 +135,8 @@ void TouchDispatcher::wheel(const QPointF& windowPoint, double steps, bool rotat
     bool handled = false;
     for (View* v = hit; v && !handled; v = v->superview()) {
         for (GestureRecognizer* recognizer : v->gestureRecognizers()) {
-            const GestureState before = recognizer->state();
             recognizer->wheel(windowPoint, steps, rotate);
-            if (recognizer->state() != before || recognizer->isActive()) handled = true;
+            if (recognizer->isActive()) handled = true;
         }
     }
     if (handled || rotate) return;
