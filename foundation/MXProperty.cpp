@@ -1,5 +1,8 @@
 #include "foundation/MXProperty.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "foundation/QSDeviceInfo.h"
 #include "foundation/QSFileManager.h"
 #include "platform/Trace.h"
@@ -92,7 +95,11 @@ bool MXProperty::getBoolFromValue(int index) const {
 
 int MXProperty::getIntFromValue(int index) const {
     const QString key = getPropertyKey(index);
-    return key.isNull() ? 0 : static_cast<int>(file_.getPropertyInt(key));
+    if (key.isNull()) return 0;
+    // A hand-edited number beyond int saturates instead of wrapping into a different count.
+    const long long stored = file_.getPropertyInt(key);
+    return static_cast<int>(std::clamp<long long>(stored, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
 }
 
 float MXProperty::getFloatFromValue(int index) const {

@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/AppPaths.h"
 #include "platform/AtomicFile.h"
@@ -31,10 +31,13 @@ bool copyTree(const QString& source, const QString& destination, QString* error)
     }
     const QStringList entries = QDir(source).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString& entry : entries) {
+        if (platform::AtomicFile::isTemporaryName(entry)) continue;  // not a file yet
         if (!copyTree(source + "/" + entry, destination + "/" + entry, error)) return false;
     }
     return true;
 }
+
+bool isInside(const QString& path, const QString& folder) { return path.startsWith(folder + "/"); }
 
 }  // namespace
 
@@ -44,7 +47,7 @@ QSFileManager& QSFileManager::sharedManager() {
 }
 
 QSFileManager::QSFileManager(QString documentsPath, platform::UserDefaults& userDefaults)
-    : docDirPath_(std::move(documentsPath)), userData_(userDefaults) {
+    : docDirPath_(QDir::cleanPath(documentsPath)), userData_(userDefaults) {
     QDir().mkpath(docDirPath_);
 }
 
@@ -52,10 +55,21 @@ QString QSFileManager::absolutePath(const QString& relativePath) const {
     return QString("%1/%2").arg(docDirPath_, relativePath);
 }
 
-bool QSFileManager::isExitPath(const QString& path) const { return QFileInfo::exists(absolutePath(path)); }
+std::optional<QString> QSFileManager::pathInDocuments(const QString& relativePath) const {
+    const QString joined = QDir::cleanPath(absolutePath(relativePath));
+    if (joined == docDirPath_ || isInside(joined, docDirPath_)) return joined;
+    MX_TRACE("path leaves Documents [%s]", qPrintable(relativePath));
+    return std::nullopt;
+}
+
+bool QSFileManager::isExitPath(const QString& path) const {
+    const std::optional<QString> target = pathInDocuments(path);
+    return target && QFileInfo::exists(*target);
+}
 
 void QSFileManager::createPath(const QString& path) {
-    if (!QDir().mkpath(absolutePath(path))) {
+    const std::optional<QString> target = pathInDocuments(path);
+    if (!target || !QDir().mkpath(*target)) {
         keepError(QString("cannot create folder %1").arg(path));
         MX_TRACE_FAILED();
     }
@@ -67,8 +81,10 @@ void QSFileManager::makeDir(const QString& path) {
 
 bool QSFileManager::saveData(const std::optional<QByteArray>& data, const std::optional<QString>& filePath) {
     if (!data || !filePath) return false;
+    const std::optional<QString> target = pathInDocuments(*filePath);
+    if (!target) return false;
     QString error;
-    if (!platform::AtomicFile::write(absolutePath(*filePath), *data, &error)) {
+    if (!platform::AtomicFile::write(*target, *data, &error)) {
         MX_TRACE("save failed [%s]: %s", qPrintable(*filePath), qPrintable(error));
         return false;
     }
@@ -76,7 +92,9 @@ bool QSFileManager::saveData(const std::optional<QByteArray>& data, const std::o
 }
 
 std::optional<QByteArray> QSFileManager::loadData(const QString& path) const {
-    QFile file(absolutePath(path));
+    const std::optional<QString> target = pathInDocuments(path);
+    if (!target || QFileInfo(*target).isDir()) return std::nullopt;
+    QFile file(*target);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     return file.readAll();
 }
@@ -84,40 +102,50 @@ std::optional<QByteArray> QSFileManager::loadData(const QString& path) const {
 bool QSFileManager::saveJpgImage(const platform::Image& image, const QString& filePath, float quality) {
     MX_TRACE("%s", qPrintable(filePath));
     bool saved = false;
-    if (!image.isNull()) {
+    const std::optional<QString> target = pathInDocuments(filePath);
+    if (!image.isNull() && target) {
         const QByteArray bytes = platform::JpegCodec::encode(image.uprightPixels(), quality);
-        saved = !bytes.isEmpty() && platform::AtomicFile::write(absolutePath(filePath), bytes);
+        saved = !bytes.isEmpty() && platform::AtomicFile::write(*target, bytes);
     }
     MX_TRACE(saved ? "File saved" : "File save Failed");
     return saved;
 }
 
 platform::Image QSFileManager::loadJpgImage(const QString& fileName, const QString& dir) const {
-    const QString fullPath = QString("%1/%2/%3").arg(docDirPath_, dir, fileName);
-    MX_TRACE("[%s]", qPrintable(fullPath));
-    QFile file(fullPath);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return platform::Image(platform::JpegCodec::decode(file.readAll()));
+    const QString relativePath = QString("%1/%2").arg(dir, fileName);
+    MX_TRACE("[%s]", qPrintable(absolutePath(relativePath)));
+    const std::optional<QByteArray> bytes = loadData(relativePath);
+    if (!bytes) return {};
+    return platform::Image(platform::JpegCodec::decode(*bytes));
 }
 
 std::optional<QStringList> QSFileManager::listDocumentPath() {
-    std::optional<QStringList> names = listDirPath(QString(), false);
+    std::optional<QStringList> names = listEntries(QString(), false);
     if (names) MX_TRACE("Documents directory: %s", qPrintable(names->join(", ")));
     return names;
 }
 
 std::optional<QStringList> QSFileManager::listDirPath(const QString& path, bool recursive) {
-    const QString root = path.isEmpty() ? docDirPath_ : absolutePath(path);
-    if (!QFileInfo(root).isDir()) {
+    std::optional<QStringList> names = listEntries(path, recursive);
+    if (names) MX_TRACE("Documents directory: %s", qPrintable(names->join(", ")));
+    return names;
+}
+
+std::optional<QStringList> QSFileManager::listEntries(const QString& path, bool recursive) {
+    const std::optional<QString> root = pathInDocuments(path);
+    if (!root || !QFileInfo(*root).isDir()) {
         keepError(QString("no folder %1").arg(path));
         return std::nullopt;
     }
     QStringList names;
-    const QDir rootDir(root);
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+    const QDir rootDir(*root);
+    QDirIterator it(*root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                     recursive ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
-    while (it.hasNext()) names << rootDir.relativeFilePath(it.next());
-    MX_TRACE("Documents directory: %s", qPrintable(names.join(", ")));
+    while (it.hasNext()) {
+        const QString entry = rootDir.relativeFilePath(it.next());
+        // A write in progress on another thread is not a file yet.
+        if (!platform::AtomicFile::isTemporaryName(entry)) names << entry;
+    }
     return names;
 }
 
@@ -136,16 +164,23 @@ long QSFileManager::shotNumberOf(const QString& name) {
 }
 
 void QSFileManager::sortByShotNumber(QStringList& names) {
-    std::stable_sort(names.begin(), names.end(),
-                     [](const QString& a, const QString& b) { return shotNumberOf(a) < shotNumberOf(b); });
+    std::vector<std::pair<long, QString>> keyed;
+    keyed.reserve(static_cast<size_t>(names.size()));
+    for (const QString& name : names) keyed.emplace_back(shotNumberOf(name), name);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (qsizetype i = 0; i < names.size(); ++i) names[i] = keyed[static_cast<size_t>(i)].second;
 }
 
 bool QSFileManager::removePath(const QString& path) {
-    const QString target = absolutePath(path);
-    const QFileInfo info(target);
+    const std::optional<QString> target = pathInDocuments(path);
     bool removed = false;
-    if (info.isDir() && !info.isSymLink()) removed = QDir(target).removeRecursively();
-    else if (info.exists() || info.isSymLink()) removed = QFile::remove(target);
+    // Documents itself is not an entry to remove.
+    if (target && *target != docDirPath_) {
+        const QFileInfo info(*target);
+        if (info.isDir() && !info.isSymLink()) removed = QDir(*target).removeRecursively();
+        else if (info.exists() || info.isSymLink()) removed = QFile::remove(*target);
+    }
     if (!removed) keepError(QString("cannot remove %1").arg(path));
     MX_TRACE(removed ? "File removed" : "File removed Failed");
     return removed;
@@ -156,26 +191,24 @@ bool QSFileManager::removeFileAtPath(const QString& dir, const QString& file) {
 }
 
 void QSFileManager::removeAllPathInDocuments() {
-    const std::optional<QStringList> names = listDirPath(QString(), false);
+    const std::optional<QStringList> names = listEntries(QString(), false);
     if (!names) return;
     for (const QString& name : *names) removePath(name);
 }
 
 void QSFileManager::copyPathFrom(const QString& source, const QString& destination) {
-    const QString from = absolutePath(source);
-    const QString to = absolutePath(destination);
-    if (!QFileInfo(from).isReadable()) {
+    const std::optional<QString> from = pathInDocuments(source);
+    const std::optional<QString> to = pathInDocuments(destination);
+    if (!from || !to || !QFileInfo(*from).isReadable()) {
         MX_TRACE("File is not exist");
         return;
     }
-    if (QFileInfo::exists(to)) {
-        const QString error = QString("%1 exists already").arg(destination);
-        keepError(error);
-        MX_TRACE("Error[%s]", qPrintable(error));
-        return;
-    }
     QString error;
-    if (!copyTree(from, to, &error)) {
+    if (QFileInfo::exists(*to)) error = QString("%1 exists already").arg(destination);
+    // A folder copied into itself would grow for ever.
+    else if (isInside(*to, *from)) error = QString("%1 lies inside %2").arg(destination, source);
+    else copyTree(*from, *to, &error);
+    if (!error.isEmpty()) {
         keepError(error);
         MX_TRACE("Error[%s]", qPrintable(error));
     }
@@ -191,7 +224,7 @@ bool QSFileManager::saveDictionary(const std::optional<QVariantMap>& dictionary,
         MX_TRACE("saving dictionary error %s", "serialisation failed");
         return false;
     }
-    return platform::AtomicFile::write(absolutePath(*path), bytes);
+    return saveData(bytes, *path);
 }
 
 std::optional<QVariantMap> QSFileManager::loadDictionary(const QString& path) const {

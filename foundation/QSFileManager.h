@@ -65,6 +65,10 @@ public:
     void setTargetPath(const QString& path) { targetPath_ = path; }
 
 private:
+    // The absolute path of a Documents-relative one; nothing for a path that leads out of
+    // Documents (through "..").
+    std::optional<QString> pathInDocuments(const QString& relativePath) const;
+    std::optional<QStringList> listEntries(const QString& path, bool recursive);
     void keepError(const QString& error);
 
     QString docDirPath_;

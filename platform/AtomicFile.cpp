@@ -1,10 +1,21 @@
 #include "platform/AtomicFile.h"
 
-#include <QSaveFile>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace platform {
 namespace {
+
+// Temporary files are ".<name>.mxtmp-XXXXXXXX": hidden, and never taken for a shot file.
+const QString kTemporaryMarker = QStringLiteral(".mxtmp-");
 
 std::mutex& injectorMutex() {
     static std::mutex mutex;
@@ -21,29 +32,78 @@ bool injectedFault(const QString& path) {
     return injectorSlot() && injectorSlot()(path);
 }
 
+void setError(QString* error, const QString& text) {
+    if (error) *error = text;
+}
+
+QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+QString temporaryPathFor(const QFileInfo& target) {
+    const quint32 token = QRandomGenerator::global()->generate();
+    return QString("%1/.%2%3%4").arg(target.absolutePath(), target.fileName(), kTemporaryMarker,
+                                      QString::number(token, 16).rightJustified(8, '0'));
+}
+
+// Creates a fresh temporary file next to the target; -1 when the folder takes no new file.
+int createTemporary(const QFileInfo& target, QByteArray* temporaryPath) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        *temporaryPath = QFile::encodeName(temporaryPathFor(target));
+        const int fd = ::open(temporaryPath->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool AtomicFile::write(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
+    const QFileInfo target(path);
+    if (target.fileName().isEmpty() || target.isDir()) {
+        setError(error, QStringLiteral("not a file path: ") + path);
         return false;
     }
-    if (file.write(bytes) != bytes.size()) {
-        if (error) *error = file.errorString();
-        file.cancelWriting();
+    QByteArray temporaryPath;
+    const int fd = createTemporary(target, &temporaryPath);
+    if (fd < 0) {
+        setError(error, systemError());
         return false;
     }
-    if (injectedFault(path)) {
-        if (error) *error = QStringLiteral("No space left on device");
-        file.cancelWriting();
-        return false;
+    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    if (!written) setError(error, systemError());
+    if (::close(fd) != 0 && written) {
+        setError(error, systemError());
+        written = false;
     }
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
+    if (written && injectedFault(path)) {
+        setError(error, QStringLiteral("No space left on device"));
+        written = false;
     }
-    return true;
+    if (written && ::rename(temporaryPath.constData(), QFile::encodeName(path).constData()) != 0) {
+        setError(error, systemError());
+        written = false;
+    }
+    if (!written) ::unlink(temporaryPath.constData());
+    return written;
+}
+
+bool AtomicFile::isTemporaryName(const QString& fileName) {
+    const QString name = fileName.section('/', -1);
+    return name.startsWith('.') && name.contains(kTemporaryMarker);
 }
 
 void AtomicFile::setFaultInjector(FaultInjector injector) {

@@ -6,11 +6,16 @@
 
 namespace platform {
 
-// Writes a whole file or nothing: the bytes go to a temporary file in the same folder, which
-// replaces the target only once everything is on disk. A failure leaves the old file whole.
+// Writes a whole file or nothing: the bytes go to a hidden temporary file in the same folder,
+// which replaces the target (one rename) only once everything is on disk. A failure leaves the
+// old file whole and removes the temporary file.
 class AtomicFile {
 public:
     static bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+    // Whether a folder entry is the temporary file of a write in progress (or of one cut short
+    // by a crash); listings leave these out.
+    static bool isTemporaryName(const QString& fileName);
 
     // Test seam: called before each write is committed; returning true makes that write fail
     // as a full disk would (the temporary file is discarded).

@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -14,6 +15,10 @@ struct HandleCloser {
     }
 };
 using Handle = std::unique_ptr<void, HandleCloser>;
+
+// A header may claim any size up to 65500 x 65500; a corrupt or hostile file must not make us
+// reserve gigabytes. 128 megapixels is far beyond any camera picture this program handles.
+constexpr qint64 kMaxDecodedPixels = 128ll * 1024 * 1024;
 
 int qualityPercent(float quality) {
     const float clamped = std::clamp(quality, 0.0f, 1.0f);
@@ -44,14 +49,17 @@ QByteArray JpegCodec::encode(const QImage& image, float quality) {
 QImage JpegCodec::decode(const QByteArray& bytes) {
     const QSize size = readSize(bytes);
     if (!size.isValid()) return {};
+    if (static_cast<qint64>(size.width()) * size.height() > kMaxDecodedPixels) return {};
     Handle handle(tjInitDecompress());
     if (!handle) return {};
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull()) return {};
+    // BGRA rather than BGRX: only the alpha form promises the fourth byte is 0xFF, which
+    // Format_RGB32 requires. A warning (such as a truncated stream) leaves part of the
+    // picture grey: treat it as corrupt.
     const int result = tjDecompress2(handle.get(), reinterpret_cast<const unsigned char*>(bytes.constData()),
                                      static_cast<unsigned long>(bytes.size()), image.bits(), size.width(),
-                                     static_cast<int>(image.bytesPerLine()), size.height(), TJPF_BGRX, 0);
-    // A warning (such as a truncated stream) leaves part of the picture grey: treat it as corrupt.
+                                     static_cast<int>(image.bytesPerLine()), size.height(), TJPF_BGRA, 0);
     if (result != 0) return {};
     return image;
 }

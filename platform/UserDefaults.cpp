@@ -1,7 +1,13 @@
 #include "platform/UserDefaults.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -16,10 +22,25 @@ std::shared_ptr<UserDefaults>& standardSlot() {
     return store;
 }
 
+// A hand-edited value that spells no finite number reads as 0, like one that spells nothing.
+std::optional<double> finiteNumber(const QVariant& value) {
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || !std::isfinite(number)) return std::nullopt;
+    return number;
+}
+
 }  // namespace
 
 UserDefaults::UserDefaults(const QString& iniPath)
-    : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {}
+    : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {
+    // The store writes itself back from its thread's event loop; a store first made on a
+    // worker thread would otherwise never be written before the process ends.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && QThread::currentThread() != application->thread()) {
+        settings_->moveToThread(application->thread());
+    }
+}
 
 UserDefaults::~UserDefaults() = default;
 
@@ -51,9 +72,11 @@ long long UserDefaults::getInt(const QString& key) const {
     const QVariant value = settings_->value(key);
     const long long whole = value.toLongLong(&ok);
     if (ok) return whole;
-    // A hand-edited "2.0" still reads as the number it spells.
-    const double real = value.toDouble(&ok);
-    return ok ? static_cast<long long>(real) : 0;
+    // A hand-edited "2.0" still reads as the number it spells; huge ones saturate.
+    const std::optional<double> real = finiteNumber(value);
+    if (!real) return 0;
+    constexpr double kLimit = 9.2e18;  // just inside the range of long long
+    return static_cast<long long>(std::clamp(*real, -kLimit, kLimit));
 }
 
 void UserDefaults::setFloat(const QString& key, float value) {
@@ -63,9 +86,10 @@ void UserDefaults::setFloat(const QString& key, float value) {
 
 float UserDefaults::getFloat(const QString& key) const {
     std::lock_guard lock(mutex_);
-    bool ok = false;
-    const double value = settings_->value(key).toDouble(&ok);
-    return ok ? static_cast<float>(value) : 0.0f;
+    const std::optional<double> value = finiteNumber(settings_->value(key));
+    if (!value) return 0.0f;
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(*value, -kLargest, kLargest));
 }
 
 void UserDefaults::setBool(const QString& key, bool value) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "foundation/QSDeviceInfo.h"
 
 namespace {
@@ -9,6 +11,8 @@ struct ModelCase {
     double width;
     double height;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* out) { *out << '"' << c.model << '"'; }
 
 class CameraResolutionTest : public ::testing::TestWithParam<ModelCase> {};
 
@@ -40,6 +44,8 @@ struct ProfileCase {
     double height;
     double photoWidth;
 };
+
+void PrintTo(const ProfileCase& c, std::ostream* out) { *out << c.name; }
 
 class DeviceProfileTest : public ::testing::TestWithParam<ProfileCase> {
 protected:
@@ -83,6 +89,25 @@ TEST(DeviceProfileChoice, CommandLineOptionPicksTheProfile) {
     EXPECT_FALSE(platform::DeviceProfile::chooseFromArguments({"app", "--device", "toaster"}, &error));
     EXPECT_TRUE(error.contains("toaster"));
     EXPECT_EQ(platform::DeviceProfile::current().name, "phone");
+    platform::DeviceProfile::setCurrent(platform::DeviceProfile::defaultProfile());
+}
+
+TEST(DeviceMemory, SizesAbove4GiBAreNotCutTo32Bits) {
+    platform::DeviceProfile large = platform::DeviceProfile::defaultProfile();
+    large.memoryBytes = 6ull * 1024 * 1024 * 1024;
+    platform::DeviceProfile::setCurrent(large);
+    EXPECT_EQ(QSDeviceInfo::getRAMSize(), 6ull * 1024 * 1024 * 1024);
+    platform::DeviceProfile::setCurrent(platform::DeviceProfile::defaultProfile());
+}
+
+TEST(DeviceFrame, IsTakenWhenTheInstanceIsMade) {
+    const platform::DeviceProfile* pad = platform::DeviceProfile::named("pad");
+    ASSERT_NE(pad, nullptr);
+    QSDeviceInfo& shared = QSDeviceInfo::sharedInstance();
+    EXPECT_EQ(&shared, &QSDeviceInfo::sharedInstance());
+    const QRectF frame = shared.getWinFrame();
+    platform::DeviceProfile::setCurrent(*pad);
+    EXPECT_EQ(QSDeviceInfo::sharedInstance().getWinFrame(), frame);
     platform::DeviceProfile::setCurrent(platform::DeviceProfile::defaultProfile());
 }
 

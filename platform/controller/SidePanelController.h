@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/controller/ViewController.h"
+
+namespace platform {
+
+class PanGestureRecognizer;
+class SidePanelController;
+
+enum class PanelSide { Left, Right, Bottom };
+
+// What the side-panel container tells its owner; every call is optional.
+class SidePanelDelegate {
+public:
+    virtual ~SidePanelDelegate() = default;
+    virtual void sidePanelWillPush(SidePanelController*, ViewController* /*panel*/) {}
+    virtual void sidePanelDidPush(SidePanelController*, ViewController* /*panel*/) {}
+    virtual void sidePanelWillPop(SidePanelController*, ViewController* /*panel*/) {}
+    virtual void sidePanelDidPop(SidePanelController*) {}
+    virtual void sidePanelDidChangeCenter(SidePanelController*, ViewController* /*center*/) {}
+    // A panel to open when the user drags the centre aside (none: the drag does nothing).
+    virtual ViewController* sidePanelForPan(SidePanelController*, PanelSide) { return nullptr; }
+};
+
+// A centre screen that slides aside to show a panel beneath it, from the left, the right or
+// the bottom. `offset` is how much of the centre stays in view (points along the sliding axis);
+// a bouncing side overshoots a little before it settles. A tap on the part of the centre still
+// in view, or dragging it back, closes the panel. Owns the centre and the panel shown; a closed
+// panel is released.
+//
+//   auto* container = new SidePanelController(navigation);
+//   container->setBounces(PanelSide::Right, true);
+//   container->pushPanel(new SettingViewController, PanelSide::Right, offset, true);
+class SidePanelController : public ViewController {
+    Q_OBJECT
+
+public:
+    static constexpr double kSlideDuration = 0.3;
+    static constexpr double kBounceDistance = 12;
+    static constexpr double kBounceDuration = 0.12;
+
+    explicit SidePanelController(ViewController* center);
+
+    ViewController* centerController() const { return center_; }
+    void setCenterController(ViewController* center);
+    ViewController* panelController() const { return panel_; }
+    PanelSide panelSide() const { return side_; }
+    bool isPanelShown() const { return panel_ != nullptr; }
+
+    void pushPanel(ViewController* panel, PanelSide side, double offset, bool animated);
+    void popPanel(bool animated);
+
+    void setBounces(PanelSide side, bool bounces);
+    bool bounces(PanelSide side) const;
+    void setPanEnabled(PanelSide side, bool enabled);
+    bool isPanEnabled(PanelSide side) const;
+    SidePanelDelegate* delegate() const { return delegate_; }
+    void setDelegate(SidePanelDelegate* delegate) { delegate_ = delegate; }
+
+    void viewDidLoad() override;
+
+private:
+    QPointF openCenter(PanelSide side, double offset);
+    QRectF panelFrame(PanelSide side, double offset);
+    void slideCenter(const QPointF& target, bool animated, bool bounce, std::function<void()> done);
+    void onPan(PanGestureRecognizer* pan);
+    static int index(PanelSide side) { return int(side); }
+
+    ViewController* center_ = nullptr;
+    ViewController* panel_ = nullptr;
+    PanelSide side_ = PanelSide::Left;
+    double offset_ = 0;
+    bool bounces_[3] = {false, false, false};
+    bool panEnabled_[3] = {false, false, false};
+    View* shield_ = nullptr;
+    PanGestureRecognizer* pan_ = nullptr;
+    bool panOpening_ = false;
+    SidePanelDelegate* delegate_ = nullptr;
+};
+
+}  // namespace platform

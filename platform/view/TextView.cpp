@@ -1,0 +1,90 @@
+#include "platform/view/TextView.h"
+
+#include <QPainter>
+#include <QPointer>
+
+#include "platform/view/TextBlock.h"
+
+namespace platform {
+
+namespace {
+constexpr double kInset = 8;
+QPointer<TextView>& firstResponderSlot() {
+    static QPointer<TextView> responder;
+    return responder;
+}
+}  // namespace
+
+TextView::TextView(const QRectF& frame) : View(frame) { setBackgroundColor(Qt::white); }
+
+TextView::~TextView() = default;
+
+void TextView::setText(const QString& text) {
+    text_ = text;
+    setNeedsDisplay();
+}
+
+void TextView::setFont(const Font& font) {
+    font_ = font;
+    setNeedsDisplay();
+}
+
+void TextView::setTextColor(const QColor& color) {
+    textColor_ = color;
+    setNeedsDisplay();
+}
+
+void TextView::setTextAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment & Qt::AlignHorizontal_Mask;
+    setNeedsDisplay();
+}
+
+bool TextView::becomeFirstResponder() {
+    if (!editable_) return false;
+    firstResponderSlot() = this;
+    return true;
+}
+
+void TextView::resignFirstResponder() {
+    if (firstResponderSlot() == this) firstResponderSlot() = nullptr;
+}
+
+bool TextView::isFirstResponder() const { return firstResponderSlot() == this; }
+
+TextView* TextView::firstResponder() { return firstResponderSlot().data(); }
+
+void TextView::insertText(const QString& text) {
+    if (!editable_ || text.isEmpty()) return;
+    setText(text_ + text);
+    if (didChange_) didChange_(this);
+}
+
+void TextView::deleteBackward() {
+    if (!editable_ || text_.isEmpty()) return;
+    setText(text_.left(text_.length() - 1));
+    if (didChange_) didChange_(this);
+}
+
+QSizeF TextView::sizeThatFits(const QSizeF& size) const {
+    const double width = std::max(0.0, size.width() - 2 * kInset);
+    const QSizeF text = TextBlock(text_, font_, width, 0).size();
+    return QSizeF(size.width(), std::ceil(text.height() + 2 * kInset));
+}
+
+void TextView::touchesEnded(const Touches& touches) {
+    if (editable_) becomeFirstResponder();
+    View::touchesEnded(touches);
+}
+
+void TextView::draw(QPainter* painter, const QRectF& bounds) {
+    if (text_.isEmpty()) return;
+    const QRectF area = bounds.adjusted(kInset, kInset, -kInset, -kInset);
+    TextBlock block(text_, font_, std::max(1.0, area.width()), 0, painter->device());
+    painter->save();
+    painter->setClipRect(bounds, Qt::IntersectClip);
+    painter->setPen(textColor_);
+    block.draw(painter, area, alignment_, false);
+    painter->restore();
+}
+
+}  // namespace platform

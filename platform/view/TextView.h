@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include "platform/view/Font.h"
+#include "platform/view/View.h"
+
+namespace platform {
+
+// Several lines of text wrapped to the width, from the top, in one font and colour. Editable
+// text views take typed keys while they are the first responder (after a tap).
+class TextView : public View {
+    Q_OBJECT
+
+public:
+    explicit TextView(const QRectF& frame = QRectF());
+    ~TextView() override;
+
+    QString text() const { return text_; }
+    void setText(const QString& text);
+    Font font() const { return font_; }
+    void setFont(const Font& font);
+    QColor textColor() const { return textColor_; }
+    void setTextColor(const QColor& color);
+    Qt::Alignment textAlignment() const { return alignment_; }
+    void setTextAlignment(Qt::Alignment alignment);
+    bool isEditable() const { return editable_; }
+    void setEditable(bool editable) { editable_ = editable; }
+    bool isSelectable() const { return selectable_; }
+    void setSelectable(bool selectable) { selectable_ = selectable; }
+    // Called after each edit made by typing.
+    void setDidChange(std::function<void(TextView*)> didChange) { didChange_ = std::move(didChange); }
+
+    bool becomeFirstResponder();
+    void resignFirstResponder();
+    bool isFirstResponder() const;
+    static TextView* firstResponder();
+    // Typed input while first responder: text is inserted at the end, backspace deletes.
+    void insertText(const QString& text);
+    void deleteBackward();
+
+    QSizeF sizeThatFits(const QSizeF& size) const override;
+    void touchesEnded(const Touches& touches) override;
+
+protected:
+    void draw(QPainter* painter, const QRectF& bounds) override;
+
+private:
+    QString text_;
+    Font font_;
+    QColor textColor_ = Qt::black;
+    Qt::Alignment alignment_ = Qt::AlignLeft;
+    bool editable_ = true;
+    bool selectable_ = true;
+    std::function<void(TextView*)> didChange_;
+};
+
+}  // namespace platform

@@ -1,0 +1,168 @@
+#include "platform/view/TouchDispatcher.h"
+
+#include <algorithm>
+
+#include "platform/Clock.h"
+#include "platform/gesture/GestureRecognizer.h"
+#include "platform/view/ScrollView.h"
+#include "platform/view/View.h"
+
+namespace platform {
+
+TouchDispatcher::TouchDispatcher(View* root) : root_(root) {}
+
+TouchDispatcher::~TouchDispatcher() {
+    for (GestureRecognizer* recognizer : liveRecognizers()) recognizer->setBeginGate({});
+}
+
+// The recognisers of the sequence still alive: a handler may delete a view with its recognisers.
+std::vector<GestureRecognizer*> TouchDispatcher::liveRecognizers() const {
+    std::vector<GestureRecognizer*> live;
+    for (const Tracked& tracked : sequence_.recognizers) {
+        if (!tracked.alive.expired()) live.push_back(tracked.recognizer);
+    }
+    return live;
+}
+
+double TouchDispatcher::now() const { return Clock::shared().now(); }
+
+void TouchDispatcher::gather(View* view) {
+    for (View* v = view; v; v = v->superview()) {
+        for (GestureRecognizer* recognizer : v->gestureRecognizers()) {
+            if (!recognizer->isEnabled()) continue;
+            const std::vector<GestureRecognizer*> known = liveRecognizers();
+            if (std::find(known.begin(), known.end(), recognizer) != known.end()) continue;
+            recognizer->setBeginGate([this](GestureRecognizer* r) { return mayBegin(r); });
+            sequence_.recognizers.push_back({recognizer, recognizer->lifeToken()});
+        }
+    }
+}
+
+bool TouchDispatcher::mayBegin(GestureRecognizer* starting) {
+    const std::vector<GestureRecognizer*> recognizers = liveRecognizers();
+    for (GestureRecognizer* other : recognizers) {
+        if (other == starting || !other->isActive()) continue;
+        if (!starting->canRunWith(other)) return false;
+    }
+    // The winner excludes the others still deciding, unless they may run together.
+    for (GestureRecognizer* other : recognizers) {
+        if (other == starting || other->state() != GestureState::Possible) continue;
+        if (!starting->canRunWith(other)) other->setBeginGate([](GestureRecognizer*) { return false; });
+    }
+    if (starting->cancelsTouchesInView()) cancelViewTouches();
+    return true;
+}
+
+void TouchDispatcher::cancelViewTouches() {
+    if (sequence_.viewTouchesCancelled) return;
+    sequence_.viewTouchesCancelled = true;
+    std::map<View*, Touches> byView;
+    for (auto& [id, touch] : touches_) {
+        if (touch->view() && touch->isDeliveredToView()) byView[touch->view()].push_back(touch.get());
+    }
+    for (auto& [view, touches] : byView) {
+        for (Touch* touch : touches) touch->setPhase(TouchPhase::Cancelled);
+        view->touchesCancelled(touches);
+    }
+}
+
+void TouchDispatcher::deliver(Touch* touch, DeliverToRecognizer toRecognizer, DeliverToView toView) {
+    const Touches one{touch};
+    for (const Tracked& tracked : std::vector<Tracked>(sequence_.recognizers)) {
+        if (tracked.alive.expired()) continue;
+        GestureRecognizer* recognizer = tracked.recognizer;
+        if (recognizer->isFinished()) continue;
+        View* owner = recognizer->view();
+        if (!owner || !touch->view() || !touch->view()->isDescendantOf(owner)) continue;
+        if (recognizer->delegate() && touch->phase() == TouchPhase::Began &&
+            !recognizer->delegate()->gestureRecognizerShouldReceiveTouch(recognizer, touch)) {
+            continue;
+        }
+        (recognizer->*toRecognizer)(one);
+    }
+    if (!sequence_.viewTouchesCancelled && touch->view() && touch->isDeliveredToView()) {
+        (touch->view()->*toView)(one);
+    }
+}
+
+void TouchDispatcher::begin(int id, const QPointF& windowPoint) {
+    if (touches_.count(id)) return;
+    auto touch = std::make_unique<Touch>(id, windowPoint, now());
+    View* hit = root_ ? root_->hitTest(root_->convertPointFrom(windowPoint, nullptr)) : nullptr;
+    touch->setView(hit);
+    // A view that takes one finger at a time does not see a second one (its recognisers do).
+    if (hit && !hit->isMultipleTouchEnabled()) {
+        for (const auto& [otherId, other] : touches_) {
+            if (other->view() == hit && other->isDeliveredToView()) touch->setDeliveredToView(false);
+        }
+    }
+    Touch* raw = touch.get();
+    touches_[id] = std::move(touch);
+    gather(hit);
+    deliver(raw, &GestureRecognizer::touchesBegan, &View::touchesBegan);
+}
+
+void TouchDispatcher::move(int id, const QPointF& windowPoint) {
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    Touch* touch = it->second.get();
+    if (touch->windowLocation() == windowPoint) return;
+    touch->moveTo(windowPoint, TouchPhase::Moved, now());
+    deliver(touch, &GestureRecognizer::touchesMoved, &View::touchesMoved);
+}
+
+void TouchDispatcher::end(int id, const QPointF& windowPoint) {
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    Touch* touch = it->second.get();
+    touch->moveTo(windowPoint, TouchPhase::Ended, now());
+    deliver(touch, &GestureRecognizer::touchesEnded, &View::touchesEnded);
+    touches_.erase(id);
+    finishSequenceIfDone();
+}
+
+void TouchDispatcher::cancel(int id) {
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    Touch* touch = it->second.get();
+    touch->setPhase(TouchPhase::Cancelled);
+    deliver(touch, &GestureRecognizer::touchesCancelled, &View::touchesCancelled);
+    touches_.erase(id);
+    finishSequenceIfDone();
+}
+
+void TouchDispatcher::cancelAll() {
+    std::vector<int> ids;
+    for (auto& [id, touch] : touches_) ids.push_back(id);
+    for (int id : ids) cancel(id);
+}
+
+void TouchDispatcher::finishSequenceIfDone() {
+    if (!touches_.empty()) return;
+    for (GestureRecognizer* recognizer : liveRecognizers()) {
+        recognizer->setBeginGate({});
+        if (recognizer->state() != GestureState::Possible) recognizer->reset();
+    }
+    sequence_ = Sequence{};
+}
+
+void TouchDispatcher::wheel(const QPointF& windowPoint, double steps, bool rotate) {
+    if (!root_) return;
+    View* hit = root_->hitTest(root_->convertPointFrom(windowPoint, nullptr));
+    bool handled = false;
+    for (View* v = hit; v && !handled; v = v->superview()) {
+        for (GestureRecognizer* recognizer : v->gestureRecognizers()) {
+            recognizer->wheel(windowPoint, steps, rotate);
+            if (recognizer->isActive()) handled = true;
+        }
+    }
+    if (handled || rotate) return;
+    for (View* v = hit; v; v = v->superview()) {
+        if (auto* scroll = dynamic_cast<ScrollView*>(v)) {
+            scroll->scrollByWheel(steps);
+            return;
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QPointF>
+#include <QPointer>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/view/Touch.h"
+
+namespace platform {
+
+class GestureRecognizer;
+class View;
+
+// Delivers the touches of one window: each new finger goes to the deepest view under it that
+// takes touches and to the gesture recognisers of that view and its ancestors. A recogniser
+// that wins cancels the view's touches (unless it is told not to); two recognisers run together
+// only where one of them allows it.
+class TouchDispatcher {
+public:
+    explicit TouchDispatcher(View* root);
+    ~TouchDispatcher();
+
+    void begin(int id, const QPointF& windowPoint);
+    void move(int id, const QPointF& windowPoint);
+    void end(int id, const QPointF& windowPoint);
+    void cancel(int id);
+    void cancelAll();
+    // Wheel steps (one per 15 degrees) over a point; rotate when Ctrl is held. Goes to the
+    // pinch or rotation recognisers under the point, else scrolls the scroll view under it.
+    void wheel(const QPointF& windowPoint, double steps, bool rotate);
+    int activeTouchCount() const { return int(touches_.size()); }
+
+private:
+    struct Tracked {
+        GestureRecognizer* recognizer;
+        std::weak_ptr<int> alive;
+    };
+    struct Sequence {
+        std::vector<Tracked> recognizers;
+        bool viewTouchesCancelled = false;
+    };
+    using DeliverToView = void (View::*)(const Touches&);
+    using DeliverToRecognizer = void (GestureRecognizer::*)(const Touches&);
+
+    void gather(View* view);
+    void deliver(Touch* touch, DeliverToRecognizer toRecognizer, DeliverToView toView);
+    bool mayBegin(GestureRecognizer* recognizer);
+    void cancelViewTouches();
+    void finishSequenceIfDone();
+    std::vector<GestureRecognizer*> liveRecognizers() const;
+    double now() const;
+
+    View* root_;
+    std::map<int, std::unique_ptr<Touch>> touches_;
+    Sequence sequence_;
+};
+
+}  // namespace platform

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <functional>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "platform/AtomicFile.h"
+#include "tests/engine/DraftStoreFixture.h"
+
+namespace {
+
+const QDate kEarlierDay(2014, 1, 5);
+const QDate kSaveDay(2014, 1, 6);
+const QStringList kShots{"3", "7", "8"};
+
+// ---- saves that fail part-way ---------------------------------------------------------
+
+class DraftInterruptedSaveTest : public DraftStoreFixture {
+protected:
+    void SetUp() override {
+        DraftStoreFixture::SetUp();
+        shootInstance(kShots);
+        paintSlots({1, 2});
+        ASSERT_TRUE(saveDraft(kEarlierDay, kShots));
+        ASSERT_TRUE(saveDraft(kSaveDay, kShots));
+    }
+
+    // Number of file writes a whole save makes.
+    int writesOfOneSave() {
+        int writes = 0;
+        platform::AtomicFile::setFaultInjector([&writes](const QString&) {
+            ++writes;
+            return false;
+        });
+        const QMap<QString, QByteArray> before = draftTree();
+        EXPECT_TRUE(saveDraft(QDate(2015, 3, 3), kShots));
+        platform::AtomicFile::setFaultInjector({});
+        EXPECT_TRUE(store_->deleteDraft("draft/20150303/1"));
+        QDir(absolute("draft/20150303")).removeRecursively();
+        EXPECT_EQ(draftTree(), before);
+        return writes;
+    }
+
+    void failWrite(int failingWrite) {
+        auto count = std::make_shared<int>(0);
+        platform::AtomicFile::setFaultInjector([count, failingWrite](const QString&) { return (*count)++ == failingWrite; });
+    }
+};
+
+TEST_F(DraftInterruptedSaveTest, AFailedWriteAtAnyStepLeavesTheEarlierDraftsExactlyAsTheyWere) {
+    const int writes = writesOfOneSave();
+    // The preview, three shots with their thumbnails, and two masks.
+    ASSERT_EQ(writes, 1 + 3 * 2 + 2);
+    const QStringList listedBefore = listedPaths();
+    const QMap<QString, QByteArray> treeBefore = draftTree();
+
+    for (const QDate& day : {kSaveDay, QDate(2014, 2, 1)}) {
+        for (int failing = 0; failing < writes; ++failing) {
+            SCOPED_TRACE(testing::Message() << day.toString("yyyyMMdd").toStdString() << " write " << failing);
+            failWrite(failing);
+            EXPECT_FALSE(saveDraft(day, kShots));
+            platform::AtomicFile::setFaultInjector({});
+            // A fresh day's folder goes again, and no staging folder is left anywhere.
+            EXPECT_EQ(draftTree(), treeBefore);
+            EXPECT_EQ(listedPaths(), listedBefore);
+        }
+    }
+    // The store is not wedged: the next save works and takes the next number.
+    ASSERT_TRUE(saveDraft(kSaveDay, kShots));
+    EXPECT_TRUE(QFileInfo(absolute("draft/20140106/2")).isDir());
+}
+
+// What the disk holds at each write is what a crash at that moment would leave behind.
+TEST_F(DraftInterruptedSaveTest, TheDraftIsNotListedBeforeItsLastFileIsWritten) {
+    const QStringList listedBefore = listedPaths();
+    int writes = 0;
+    platform::AtomicFile::setFaultInjector([&](const QString&) {
+        ++writes;
+        EXPECT_EQ(listedPaths(), listedBefore) << "at write " << writes;
+        return false;
+    });
+    ASSERT_TRUE(saveDraft(kSaveDay, kShots));
+    platform::AtomicFile::setFaultInjector({});
+    EXPECT_EQ(writes, 1 + 3 * 2 + 2);
+    EXPECT_EQ(listedPaths(), listedBefore + QStringList({"draft/20140106/2"}));
+}
+
+TEST_F(DraftInterruptedSaveTest, AMissingShotFailsTheSaveAndLeavesNothing) {
+    const QMap<QString, QByteArray> before = draftTree();
+    QFile::remove(absolute("instance/thumb/8_t.dat"));
+    EXPECT_FALSE(saveDraft(kSaveDay, kShots));
+    EXPECT_FALSE(saveDraft(kSaveDay, {"3", "9"}));       // never shot
+    EXPECT_FALSE(saveDraft(kSaveDay, {"3", "../7"}));    // not an id
+    EXPECT_EQ(draftTree(), before);
+}
+
+// Makes a folder refuse new entries, also for a privileged user (immutable attribute);
+// false when the file system offers neither.
+bool makeUnwritable(const QString& folder) {
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    auto refuses = [&folder] {
+        QFile probe(folder + "/.probe");
+        if (!probe.open(QIODevice::WriteOnly)) return true;
+        probe.close();
+        probe.remove();
+        return false;
+    };
+    if (refuses()) return true;
+    const int fd = ::open(folder.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags |= FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    ::close(fd);
+    return refuses();
+}
+
+void makeWritable(const QString& folder) {
+    const int fd = ::open(folder.toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+struct ReadOnlyCase {
+    const char* folder;
+    QDate day;  // a save on this day needs to write into the folder
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.folder; }
+
+class DraftReadOnlyTest : public DraftInterruptedSaveTest, public ::testing::WithParamInterface<ReadOnlyCase> {
+protected:
+    void TearDown() override {
+        if (!locked_.isEmpty()) makeWritable(absolute(locked_));
+        DraftInterruptedSaveTest::TearDown();
+    }
+    QString locked_;
+};
+
+TEST_P(DraftReadOnlyTest, ASaveIntoAReadOnlyFolderFailsAndChangesNothing) {
+    const QStringList listedBefore = listedPaths();
+    const QMap<QString, QByteArray> treeBefore = draftTree();
+    locked_ = GetParam().folder;
+    if (!makeUnwritable(absolute(locked_))) GTEST_SKIP() << "the file system cannot make a folder read-only";
+
+    EXPECT_FALSE(saveDraft(GetParam().day, kShots));
+    EXPECT_EQ(draftTree(), treeBefore);
+    EXPECT_EQ(listedPaths(), listedBefore);
+}
+
+// The root refuses a new day's folder; a day's folder refuses a new draft of that day.
+INSTANTIATE_TEST_SUITE_P(Folders, DraftReadOnlyTest,
+                         ::testing::Values(ReadOnlyCase{"draft", QDate(2014, 3, 1)},
+                                           ReadOnlyCase{"draft/20140106", kSaveDay}),
+                         [](const ::testing::TestParamInfo<ReadOnlyCase>& info) {
+                             return info.index == 0 ? std::string("DraftRoot") : std::string("DayFolder");
+                         });
+
+// ---- drafts damaged on disk -------------------------------------------------------------
+
+struct DamageCase {
+    const char* label;
+    // Damages the draft whose absolute folder it is given.
+    std::function<void(const QString& draft)> damage;
+    const char* reason;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.label; }
+
+void overwrite(const QString& file, const QByteArray& bytes) {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+}
+
+class DraftDamageTest : public DraftStoreFixture, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DraftDamageTest, ADamagedDraftIsSkippedReportedAndKept) {
+    shootInstance(kShots);
+    paintSlots({1, 2});
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(saveDraft(kSaveDay, kShots));
+    const QString damaged = "draft/20140106/2";
+    GetParam().damage(absolute(damaged));
+    const QMap<QString, QByteArray> before = draftTree();
+
+    const auto drafts = store_->loadDraftDatas();
+    ASSERT_EQ(drafts.size(), 2u);
+    EXPECT_EQ(drafts[0]->path(), "draft/20140106/1");
+    EXPECT_EQ(drafts[1]->path(), "draft/20140106/3");
+    EXPECT_EQ(drafts[1]->tag(), 1);
+    EXPECT_TRUE(traced("damaged draft skipped [" + damaged.toStdString() + "]: " + GetParam().reason));
+    EXPECT_TRUE(store_->draftShotPaths(damaged).isEmpty());
+    EXPECT_EQ(draftTree(), before);  // the listing and the read-back touched nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damage, DraftDamageTest,
+    ::testing::Values(
+        DamageCase{"MissingPreview", [](const QString& d) { QFile::remove(d + "/preview/preview.jpg"); }, "no preview"},
+        DamageCase{"PreviewNotAPicture", [](const QString& d) { overwrite(d + "/preview/preview.jpg", "not a picture"); },
+                   "the preview does not decode"},
+        DamageCase{"TruncatedMask", [](const QString& d) { QFile(d + "/mask/3_m.dat").resize(1000); },
+                   "mask 3_m.dat of 1000 bytes"},
+        DamageCase{"MaskOfNoShot", [](const QString& d) { QFile::copy(d + "/mask/3_m.dat", d + "/mask/4_m.dat"); },
+                   "mask 4_m.dat of 545280 bytes"},
+        DamageCase{"MissingMiddleShot", [](const QString& d) { QFile::remove(d + "/original/2_o.dat"); },
+                   "shots are not numbered 1 to n"},
+        DamageCase{"EmptyShot", [](const QString& d) { QFile(d + "/original/1_o.dat").resize(0); },
+                   "empty shot 1_o.dat"},
+        DamageCase{"MissingThumbnail", [](const QString& d) { QFile::remove(d + "/thumb/3_t.dat"); }, "no thumbnail 3"},
+        DamageCase{"MissingMaskFolder", [](const QString& d) { QDir(d + "/mask").removeRecursively(); },
+                   "no mask folder"}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.label); });
+
+using DraftJunkTest = DraftStoreFixture;
+
+TEST_F(DraftJunkTest, FoldersAndFilesWithForeignNamesAreSkippedAndKept) {
+    shootInstance(kShots);
+    ASSERT_TRUE(saveDraft(kSaveDay, kShots));
+    for (const char* folder : {"draft/notes", "draft/2014-01-05", "draft/201401050", "draft/20140106/07",
+                               "draft/20140106/abc", "draft/20140106/.incomplete-4", "draft/20140106/0"}) {
+        ASSERT_TRUE(QDir().mkpath(absolute(folder)));
+    }
+    writeFile("draft/20140107", "a file, not a day");
+    writeFile("draft/20140106/5", "a file, not a draft");
+    writeFile("draft/20140106/1/original/.hidden", "stray");
+    const QMap<QString, QByteArray> before = draftTree();
+
+    EXPECT_EQ(listedPaths(), QStringList({"draft/20140106/1"}));
+    for (const char* skipped : {"not a date folder, skipped [draft/notes]", "not a date folder, skipped [draft/2014-01-05]",
+                                "not a date folder, skipped [draft/201401050]",
+                                "not a date folder, skipped [draft/20140107]",
+                                "not a draft folder, skipped [draft/20140106/07]",
+                                "not a draft folder, skipped [draft/20140106/.incomplete-4]",
+                                "not a draft folder, skipped [draft/20140106/5]",
+                                "stray file ignored [draft/20140106/1/original/.hidden]"}) {
+        EXPECT_TRUE(traced(skipped)) << skipped;
+    }
+    EXPECT_EQ(draftTree(), before);
+    // A stray file beside the shots does not become a shot.
+    EXPECT_EQ(store_->draftShotPaths("draft/20140106/1").size(), 3);
+}
+
+TEST_F(DraftJunkTest, NoDraftFolderListsNothing) {
+    EXPECT_TRUE(store_->loadDraftDatas().empty());
+    ASSERT_TRUE(QDir().mkpath(absolute("draft/20140106")));
+    EXPECT_TRUE(store_->loadDraftDatas().empty());
+}
+
+}  // namespace

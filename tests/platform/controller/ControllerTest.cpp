@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "platform/anim/TransitionRunner.h"
+#include "platform/controller/AlertController.h"
+#include "platform/controller/ApplicationState.h"
+#include "platform/controller/NavigationController.h"
+#include "platform/controller/PopoverController.h"
+#include "platform/controller/SidePanelController.h"
+#include "platform/view/Button.h"
+#include "platform/view/View.h"
+#include "tests/platform/support/ScreenFixture.h"
+
+using namespace platform;
+
+namespace {
+
+// Writes every appearance call into a shared journal as "name:call".
+class JournalScreen : public ViewController {
+public:
+    JournalScreen(const QString& name, QStringList* journal) : name_(name), journal_(journal) {}
+    ~JournalScreen() override { note("deleted"); }
+    void viewDidLoad() override { note("didLoad"); }
+    void viewWillAppear(bool) override { note("willAppear"); }
+    void viewDidAppear(bool) override { note("didAppear"); }
+    void viewWillDisappear(bool) override { note("willDisappear"); }
+    void viewDidDisappear(bool) override { note("didDisappear"); }
+
+private:
+    void note(const char* call) { journal_->push_back(name_ + ":" + call); }
+    QString name_;
+    QStringList* journal_;
+};
+
+class Controllers : public testing_support::ScreenFixture {
+protected:
+    QStringList journal;
+};
+
+TEST_F(Controllers, RootScreenAppearsWhenItJoinsTheWindowAndChildrenFollowTheirViews) {
+    auto* home = new JournalScreen("home", &journal);
+    window->setRootViewController(home);
+    EXPECT_EQ(journal, QStringList({"home:didLoad", "home:willAppear", "home:didAppear"}));
+    journal.clear();
+    auto* child = new JournalScreen("child", &journal);
+    home->addChildViewController(child);
+    home->view()->addSubview(child->view());
+    child->view()->removeFromSuperview();
+    child->removeFromParentViewController();
+    EXPECT_EQ(journal, QStringList({"child:didLoad", "child:willAppear", "child:didAppear", "child:willDisappear",
+                                    "child:didDisappear"}));
+    delete child;
+}
+
+TEST_F(Controllers, NavigationPushAndPopCallAppearanceInOrderAndReleaseThePopped) {
+    auto* home = new JournalScreen("home", &journal);
+    auto* navigation = new NavigationController(home);
+    window->setRootViewController(navigation);
+    journal.clear();
+    auto* make = new JournalScreen("make", &journal);
+    navigation->pushViewController(make, true);
+    EXPECT_EQ(navigation->topViewController(), make);
+    EXPECT_TRUE(navigation->lastChangeWasAnimated());
+    EXPECT_EQ(journal, QStringList({"make:didLoad", "home:willDisappear", "make:willAppear"}));
+    advance(NavigationController::kSlideDuration);
+    EXPECT_EQ(journal.mid(3), QStringList({"home:didDisappear", "make:didAppear"}));
+    EXPECT_EQ(make->view()->superview(), navigation->view());
+    EXPECT_EQ(home->view()->superview(), nullptr);
+
+    QPointer<ViewController> popped(make);
+    journal.clear();
+    navigation->popViewController(false);
+    EXPECT_FALSE(navigation->lastChangeWasAnimated());
+    EXPECT_EQ(journal, QStringList({"make:willDisappear", "home:willAppear", "make:didDisappear", "home:didAppear"}));
+    EXPECT_EQ(navigation->viewControllers(), std::vector<ViewController*>{home});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(popped.isNull());
+}
+
+TEST_F(Controllers, PopToRootDropsEveryScreenAbove) {
+    auto* navigation = new NavigationController(new JournalScreen("a", &journal));
+    window->setRootViewController(navigation);
+    navigation->pushViewController(new JournalScreen("b", &journal), false);
+    navigation->pushViewController(new JournalScreen("c", &journal), false);
+    journal.clear();
+    navigation->popToRootViewController(true);
+    advance(NavigationController::kSlideDuration);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_TRUE(journal.contains("b:deleted"));
+    EXPECT_TRUE(journal.contains("c:deleted"));
+    EXPECT_TRUE(journal.contains("a:didAppear"));
+}
+
+TEST_F(Controllers, ACallerTransitionWithAPlainPushShowsTheCallersLookOnly) {
+    auto* navigation = new NavigationController(new ViewController);
+    window->setRootViewController(navigation);
+    Transition fromTop;
+    fromTop.type = TransitionType::Push;
+    fromTop.direction = TransitionDirection::FromTop;
+    fromTop.duration = 0.5;
+    fromTop.curve = AnimationCurve::EaseIn;
+    navigation->view()->addTransition(fromTop, "transition");
+    navigation->pushViewController(new ViewController, false);
+    const Transition* shown = TransitionRunner::shared().last(navigation->view());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->direction, TransitionDirection::FromTop);
+    EXPECT_FALSE(navigation->lastChangeWasAnimated());
+    EXPECT_TRUE(TransitionRunner::shared().isRunning(navigation->view()));
+    advance(0.5);
+    EXPECT_FALSE(TransitionRunner::shared().isRunning(navigation->view()));
+}
+
+TEST_F(Controllers, ModalScreenRisesFromBelowAndGoesBack) {
+    auto* home = new JournalScreen("home", &journal);
+    window->setRootViewController(home);
+    journal.clear();
+    auto* modal = new JournalScreen("modal", &journal);
+    bool presented = false;
+    home->presentViewController(modal, true, [&] { presented = true; });
+    EXPECT_EQ(modal->view()->presentationCenter().y(), 568 * 1.5);
+    advance(0.15);
+    EXPECT_LT(modal->view()->presentationCenter().y(), 568 * 1.5);
+    EXPECT_GT(modal->view()->presentationCenter().y(), 284);
+    advance(0.15);
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(home->presentedViewController(), modal);
+    EXPECT_EQ(journal, QStringList({"modal:didLoad", "home:willDisappear", "modal:willAppear", "modal:didAppear",
+                                    "home:didDisappear"}));
+    journal.clear();
+    bool dismissed = false;
+    modal->dismissViewController(false, [&] { dismissed = true; });
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(home->presentedViewController(), nullptr);
+    EXPECT_EQ(journal, QStringList({"modal:willDisappear", "home:willAppear", "modal:didDisappear", "home:didAppear"}));
+}
+
+// Records the container's callbacks.
+class PanelJournal : public SidePanelDelegate {
+public:
+    void sidePanelWillPush(SidePanelController*, ViewController*) override { calls << "willPush"; }
+    void sidePanelDidPush(SidePanelController*, ViewController*) override { calls << "didPush"; }
+    void sidePanelWillPop(SidePanelController*, ViewController*) override { calls << "willPop"; }
+    void sidePanelDidPop(SidePanelController*) override { calls << "didPop"; }
+    QStringList calls;
+};
+
+TEST_F(Controllers, SidePanelSlidesTheCentreAsideAndCallsBackAroundPushAndPop) {
+    auto* home = new ViewController;
+    auto* container = new SidePanelController(home);
+    PanelJournal panels;
+    container->setDelegate(&panels);
+    container->setBounces(PanelSide::Right, true);
+    window->setRootViewController(container);
+    auto* settings = new ViewController;
+    QPointer<ViewController> settingsAlive(settings);
+    container->pushPanel(settings, PanelSide::Right, 60, true);
+    EXPECT_EQ(panels.calls, QStringList({"willPush"}));
+    EXPECT_EQ(settings->view()->frame(), QRectF(60, 0, 260, 568));
+    advance(SidePanelController::kSlideDuration);
+    // A bouncing side overshoots before it settles.
+    EXPECT_NEAR(home->view()->presentationCenter().x(), 160 - 260 - SidePanelController::kBounceDistance, 1e-6);
+    advance(SidePanelController::kBounceDuration);
+    EXPECT_EQ(panels.calls, QStringList({"willPush", "didPush"}));
+    EXPECT_EQ(home->view()->frame().right(), 60);
+
+    tap(QPointF(30, 300));  // the strip of the centre still in view closes the panel
+    EXPECT_EQ(panels.calls.last(), "willPop");
+    advance(SidePanelController::kSlideDuration);
+    EXPECT_EQ(panels.calls, QStringList({"willPush", "didPush", "willPop", "didPop"}));
+    EXPECT_EQ(home->view()->frame(), QRectF(0, 0, 320, 568));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(settingsAlive.isNull());
+}
+
+TEST_F(Controllers, SidePanelFromTheBottomKeepsTheOffsetInView) {
+    auto* home = new ViewController;
+    auto* container = new SidePanelController(home);
+    window->setRootViewController(container);
+    container->pushPanel(new ViewController, PanelSide::Bottom, 568 - 329, false);
+    EXPECT_EQ(home->view()->frame(), QRectF(0, -329, 320, 568));
+    EXPECT_EQ(container->panelController()->view()->frame(), QRectF(0, 239, 320, 329));
+}
+
+TEST_F(Controllers, AlertButtonClosesItThenRunsItsHandler) {
+    window->setRootViewController(new ViewController);
+    QStringList pressed;
+    auto* alert = new AlertController("Uh oh!", "There was a problem displaying the app");
+    alert->addAction("Ok", AlertController::ActionStyle::Cancel, [&] {
+        pressed << "ok";
+        EXPECT_EQ(AlertController::visibleAlert(), nullptr);
+    });
+    alert->show();
+    ASSERT_EQ(AlertController::visibleAlert(), alert);
+    Button* ok = alert->buttons().at(0);
+    tap(ok->convertPointTo(ok->bounds().center(), nullptr));
+    EXPECT_EQ(pressed, QStringList({"ok"}));
+}
+
+TEST_F(Controllers, PopoverOpensNextToItsAnchorAndATouchOutsideClosesIt) {
+    useProfile("pad");
+    window->setRootViewController(new ViewController);
+    auto* anchor = new View(QRectF(300, 900, 60, 40));
+    window->view()->addSubview(anchor);
+    EXPECT_TRUE(PopoverController::isAvailable());
+    PopoverController popover(new ViewController);
+    popover.setContentSize(QSizeF(320, 400));
+    int dismissed = 0;
+    popover.setDidDismiss([&] { ++dismissed; });
+    popover.presentFromRect(anchor->bounds(), anchor, false);
+    const QRectF shown = popover.contentFrame();
+    EXPECT_EQ(shown.size(), QSizeF(320, 400));
+    EXPECT_LE(shown.bottom(), 900);  // no room below: it opens above
+    EXPECT_NEAR(shown.center().x(), 330, 1e-6);
+    tap(shown.center());
+    EXPECT_TRUE(popover.isVisible());
+    tap(QPointF(700, 100));
+    EXPECT_FALSE(popover.isVisible());
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST(ApplicationStates, ObserversHearChangesOnlyAndMayLeave) {
+    ApplicationState& app = ApplicationState::shared();
+    std::vector<ApplicationState::State> heard;
+    ApplicationState::ObserverId second = 0;
+    const auto first = app.observe([&](ApplicationState::State s) {
+        heard.push_back(s);
+        app.removeObserver(second);  // the next observer leaves before it is told
+    });
+    second = app.observe([&](ApplicationState::State) { ADD_FAILURE() << "removed observer told"; });
+    app.set(ApplicationState::State::Active);  // no change
+    app.set(ApplicationState::State::Background);
+    EXPECT_EQ(heard, std::vector<ApplicationState::State>{ApplicationState::State::Background});
+    app.removeObserver(first);
+    app.set(ApplicationState::State::Active);
+    EXPECT_EQ(heard.size(), 1u);
+}
+
+}  // namespace
