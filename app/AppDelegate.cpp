@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include <utility>
+
 #include "app/AppHomePlaceholder.h"
 #include "app/QSLocalNotificationScheduler.h"
 #include "app/QSNotiAlertPresenter.h"
@@ -31,9 +33,25 @@ AppDelegate::AppDelegate(const Services& services, Hooks hooks)
     if (!hooks_.makeHomeScreen) {
         hooks_.makeHomeScreen = [](const QString& layoutName) { return new AppHomePlaceholder(layoutName); };
     }
+    state_ = platform::ApplicationState::shared().state();
+    stateObserver_ = platform::ApplicationState::shared().observe(
+        [this](platform::ApplicationState::State state) { applicationStateChanged(state); });
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() { platform::ApplicationState::shared().removeObserver(stateObserver_); }
+
+void AppDelegate::applicationStateChanged(platform::ApplicationState::State state) {
+    using State = platform::ApplicationState::State;
+    const State previous = std::exchange(state_, state);
+    if (state == previous) return;
+    if (state == State::Active) {
+        if (previous == State::Background) applicationWillEnterForeground();
+        applicationDidBecomeActive();
+        return;
+    }
+    if (previous == State::Active) applicationWillResignActive();
+    if (state == State::Background) applicationDidEnterBackground();
+}
 
 QString AppDelegate::homeLayoutName() { return platform::LayoutLoader::nameForIdiom(QStringLiteral("ViewController")); }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/QSNotiDelegate.h"
+#include "platform/controller/ApplicationState.h"
 #include "platform/controller/SidePanelController.h"
 
 class QSGoogleAnlayticsClient;
@@ -69,9 +70,12 @@ public:
 
 private:
     void configureAnalytics();
+    void applicationStateChanged(platform::ApplicationState::State state);
 
     Services services_;
     Hooks hooks_;
     std::unique_ptr<platform::Window> window_;
     QPointer<platform::SidePanelController> revealSideViewController_;
+    platform::ApplicationState::State state_;
+    platform::ApplicationState::ObserverId stateObserver_ = 0;
 };

@@ -151,15 +151,22 @@ TEST_F(AppDelegateTest, AddressesGoToThePostingEngineAndItsAnswerComesBack) {
 }
 
 TEST_F(AppDelegateTest, ActivityChangesReachThePushBase) {
+    using State = platform::ApplicationState::State;
     AppDelegate& app = make();
     app.didFinishLaunchingWithOptions({});
     push.fireToken(QByteArray(32, '\x01'));
     EXPECT_TRUE(app.holdsToken());
-    app.applicationWillResignActive();
+    platform::ApplicationState::shared().set(State::Background);  // straight to the background still resigns
     EXPECT_FALSE(app.holdsToken()) << "the one report attempt used the token";
     push.badgeNumber = 4;
-    app.applicationDidBecomeActive();
+    platform::ApplicationState::shared().set(State::Active);
     EXPECT_EQ(push.badgeNumber, 0);
+    push.badgeNumber = 2;
+    platform::ApplicationState::shared().set(State::Inactive);
+    EXPECT_EQ(push.badgeNumber, 2);
+    delegate.reset();
+    platform::ApplicationState::shared().set(State::Active);  // a delegate that is gone hears nothing
+    EXPECT_EQ(push.badgeNumber, 2);
 }
 
 TEST_F(AppDelegateTest, RemindersReplaceWhatWasScheduled) {

@@ -59,9 +59,12 @@ protected:
 
 TEST_F(MXStartupGuideTest, WithTheGuideOffStepsAreRecordedButNotShown) {
     settings->setProperty(PROPERTY_GUIDE, false);
-    EXPECT_EQ(show(7), nullptr);
-    EXPECT_EQ(guide->lastGuide(), 7);
+    for (int step = 0; step <= 11; ++step) {
+        EXPECT_EQ(show(step), nullptr) << step;
+        EXPECT_EQ(guide->lastGuide(), step);
+    }
     EXPECT_TRUE(guideViews().empty());
+    EXPECT_TRUE(events.empty());
 }
 
 TEST_F(MXStartupGuideTest, EachStepGetsAFullWindowBaseWithItsTouchRule) {
