@@ -23,10 +23,23 @@ float MXAligner::trackLimit(int width, int height) {
     return static_cast<float>(step * step);
 }
 
-void MXAligner::trackCorners(const cv::Mat& baseGray, const cv::Mat& shotGray, const std::vector<cv::Point2f>& corners,
-                             std::vector<cv::Point2f>& tracked, std::vector<uint8_t>& status) {
+namespace {
+const cv::Size kTrackWindow(5, 5);
+constexpr int kTrackLevels = 5;
+}  // namespace
+
+std::vector<cv::Mat> MXAligner::basePyramid(const cv::Mat& baseGray) {
+    // The same pyramid the tracker would build from the picture itself.
+    std::vector<cv::Mat> pyramid;
+    cv::buildOpticalFlowPyramid(baseGray, pyramid, kTrackWindow, kTrackLevels, false);
+    return pyramid;
+}
+
+void MXAligner::trackCorners(const std::vector<cv::Mat>& basePyramid, const cv::Mat& shotGray,
+                             const std::vector<cv::Point2f>& corners, std::vector<cv::Point2f>& tracked,
+                             std::vector<uint8_t>& status) {
     std::vector<float> error;
-    cv::calcOpticalFlowPyrLK(baseGray, shotGray, corners, tracked, status, error, cv::Size(5, 5), 5,
+    cv::calcOpticalFlowPyrLK(basePyramid, shotGray, corners, tracked, status, error, kTrackWindow, kTrackLevels,
                              cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 20, 0.3), 0);
 }
 
@@ -58,11 +71,11 @@ std::optional<cv::Matx33f> MXAligner::fitHomography(const Tracks& tracks) {
     return cv::Matx33f(homography);
 }
 
-std::optional<cv::Matx33f> MXAligner::alignShot(const cv::Mat& baseGray, const std::vector<cv::Point2f>& corners,
-                                                const cv::Mat& shotGray) {
+std::optional<cv::Matx33f> MXAligner::alignShot(const std::vector<cv::Mat>& basePyramid,
+                                                const std::vector<cv::Point2f>& corners, const cv::Mat& shotGray) {
     if (static_cast<int>(corners.size()) < kMinimumCorners) return std::nullopt;
     std::vector<cv::Point2f> tracked;
     std::vector<uint8_t> status;
-    trackCorners(baseGray, shotGray, corners, tracked, status);
-    return fitHomography(acceptTracks(corners, tracked, status, trackLimit(baseGray.cols, baseGray.rows)));
+    trackCorners(basePyramid, shotGray, corners, tracked, status);
+    return fitHomography(acceptTracks(corners, tracked, status, trackLimit(shotGray.cols, shotGray.rows)));
 }

@@ -184,6 +184,8 @@ void MXCore::alignSlots() {
         occupied.push_back(m);
     }
     // The shots are independent of each other: align them side by side.
+    const std::vector<cv::Mat> pyramid =
+        preview_.num_corner >= MXAligner::kMinimumCorners ? MXAligner::basePyramid(preview_.bg_gray) : std::vector<cv::Mat>();
     std::array<std::optional<cv::Matx33f>, kSlotCount> found;
     cv::parallel_for_(cv::Range(0, static_cast<int>(occupied.size())), [&](const cv::Range& range) {
         for (int k = range.start; k < range.end; ++k) {
@@ -191,7 +193,7 @@ void MXCore::alignSlots() {
             const cv::Mat shot(previewHeight_, previewWidth_, CV_8UC3, previewImage_[m].get());
             cv::Mat gray;
             cv::cvtColor(shot, gray, cv::COLOR_RGB2GRAY);
-            found[m] = MXAligner::alignShot(preview_.bg_gray, preview_.array_corners, gray);
+            found[m] = MXAligner::alignShot(pyramid, preview_.array_corners, gray);
         }
     });
     for (int m : occupied) preview_.array_hmat[m] = found[m];
