@@ -10,11 +10,19 @@ std::vector<cv::Point2f> MXAligner::findCorners(const cv::Mat& baseGray) {
     std::vector<cv::Point2f> corners;
     corners.reserve(kMaxCorners);
     cv::goodFeaturesToTrack(baseGray, corners, kMaxCorners, 0.03, 5.0, cv::noArray(), 3, false, 0.04);
-    // Refining an empty set trips an assertion.
-    if (!corners.empty()) {
-        cv::cornerSubPix(baseGray, corners, cv::Size(5, 5), cv::Size(-1, -1),
-                         cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 20, 0.03));
-    }
+    // Each corner is refined on its own, so chunks of them run side by side. Refining an empty
+    // set trips an assertion.
+    constexpr int kChunk = 100;
+    const int chunks = (static_cast<int>(corners.size()) + kChunk - 1) / kChunk;
+    cv::parallel_for_(cv::Range(0, chunks), [&](const cv::Range& range) {
+        for (int chunk = range.start; chunk < range.end; ++chunk) {
+            const auto first = corners.begin() + chunk * kChunk;
+            std::vector<cv::Point2f> part(first, first + std::min<ptrdiff_t>(kChunk, corners.end() - first));
+            cv::cornerSubPix(baseGray, part, cv::Size(5, 5), cv::Size(-1, -1),
+                             cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 20, 0.03));
+            std::copy(part.begin(), part.end(), first);
+        }
+    });
     return corners;
 }
 
