@@ -354,8 +354,8 @@ bool MXCore::doProcess(const QStringList& shotPaths) {
         return false;
     }
     std::vector<QByteArray> shots;
-    int smallest = -1;
-    long long smallestArea = 0;
+    int width = 0;
+    long long smallestArea = -1;
     for (int i = 0; i < shotPaths.size(); ++i) {
         std::optional<QByteArray> bytes = files_.loadData(shotPaths[i]);
         const QSize size = bytes ? QSImageConverter::jpegReadSize(*bytes) : QSize(0, 0);
@@ -365,14 +365,15 @@ bool MXCore::doProcess(const QStringList& shotPaths) {
             return false;
         }
         const long long area = static_cast<long long>(size.width()) * size.height();
-        if (smallest < 0 || area < smallestArea) {
-            smallest = i;
+        // On equal areas the earlier shot wins.
+        if (smallestArea < 0 || area < smallestArea) {
             smallestArea = area;
-            imageWidth_ = size.width();
+            width = size.width();
         }
         shots.push_back(std::move(*bytes));
     }
-    imageHeight_ = (imageWidth_ * 4 / 3) & ~1;
+    imageWidth_ = width;
+    imageHeight_ = (width * 4 / 3) & ~1;
 
     MX_TRACE("Decompress Image Base");
     ComposeBuffers buffers;
