@@ -1,21 +1,45 @@
 #include <QApplication>
-#include <QLabel>
+#include <QScreen>
 #include <cstdio>
 
+#include "app/AppDelegate.h"
+#include "app/AppOptions.h"
+#include "app/QSDesktopUrlOpener.h"
+#include "app/QSLocalNotificationScheduler.h"
+#include "app/QSLocalPushService.h"
+#include "app/QSNotiAlertView.h"
+#include "foundation/QSGoogleAnlayticsClient.h"
 #include "platform/DeviceProfile.h"
+#include "platform/UserDefaults.h"
+#include "platform/controller/ApplicationState.h"
+#include "platform/view/Window.h"
+#include "platform/view/WindowWidget.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("clonecam");
+    QApplication::setApplicationVersion("2.3");
     QString error;
-    if (!platform::DeviceProfile::chooseFromArguments(QApplication::arguments(), &error)) {
+    if (!AppOptions::apply(QApplication::arguments(), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
-    const platform::DeviceProfile& device = platform::DeviceProfile::current();
-    QLabel window(QString("Clone Camera (%1)").arg(device.name));
-    window.setAlignment(Qt::AlignCenter);
-    window.resize(static_cast<int>(device.screenWidth), static_cast<int>(device.screenHeight));
-    window.show();
+
+    platform::UserDefaults& defaults = platform::UserDefaults::standard();
+    QSLocalPushService push(defaults);
+    QSNotiAlertView alerts;
+    QSDesktopUrlOpener urls;
+    QSLocalNotificationScheduler reminders;
+    QSGoogleAnlayticsClient& analytics = QSGoogleAnlayticsClient::sharedInstance();
+    AppDelegate delegate({push, alerts, urls, defaults, analytics, reminders});
+    delegate.didFinishLaunchingWithOptions({});
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const platform::DeviceProfile& device = platform::DeviceProfile::current();
+        delegate.window()->setZoom(platform::Window::zoomToFit(device, screen->availableSize() * 0.9));
+    }
+    delegate.window()->widget()->setWindowTitle(QString("Clone Camera (%1)").arg(platform::DeviceProfile::current().name));
+    platform::ApplicationState::shared().followQtApplication();
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, [&analytics] { analytics.persistPendingHits(); });
     return application.exec();
 }

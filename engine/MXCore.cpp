@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 
 #include "engine/MXAligner.h"
 #include "engine/MXMatte.h"
@@ -94,7 +95,7 @@ void MXCore::reset() {
 
 bool MXCore::setPreviewImage(const QByteArray& shotBytes, int index) {
     if (!isSlot(index)) return false;
-    removePreviewImage(index);
+    previewImage_[index].reset();
     Buffer decoded = QSImageConverter::imageUncompress(shotBytes, previewWidth_, previewHeight_);
     if (!decoded) {
         MX_TRACE_FAILED();
@@ -244,6 +245,7 @@ MXShotSource MXCore::previewSource(int slot, bool autoFit) const {
     source.pixels = previewImage_[slot].get();
     source.width = previewWidth_;
     source.height = previewHeight_;
+    source.stepY = long(previewWidth_) * 3;
     if (autoFit && preview_.array_hmat[slot]) {
         source.warped = true;
         source.homography = rowsOf(*preview_.array_hmat[slot]);
@@ -300,30 +302,45 @@ platform::Image MXCore::getPreviewResult(int n) const {
 
 // ---- Full-size composition -------------------------------------------------------------------
 
-bool MXCore::composeShot(const QByteArray& bytes, int index, uint8_t* output, bool autoFit) {
+// Reused from shot to shot, so that each composition touches fresh memory only once.
+struct MXCore::ComposeBuffers {
+    std::vector<uint8_t> shot;     // the decoded shot (possibly still in its stored orientation)
+    std::vector<uint8_t> scratch;  // stored pixels of a shot that must be resampled
+    cv::Mat fullMask;
+};
+
+bool MXCore::composeShot(const QByteArray& bytes, int index, uint8_t* output, bool autoFit, ComposeBuffers& buffers) {
     MX_TRACE("Decompress Image [%d]", index);
-    Buffer shot = QSImageConverter::imageUncompress(bytes, imageWidth_, imageHeight_);
-    if (!shot) {
+    // The mask is scaled up while the shot decodes: neither needs the other.
+    std::future<bool> maskResized = std::async(std::launch::async, [&] {
+        return MX_GUARDED([&] {
+            const cv::Mat mask = createMaskImageHeader(previewMask_[index].get());
+            cv::resize(mask, buffers.fullMask, cv::Size(imageWidth_, imageHeight_), 0, 0, cv::INTER_LINEAR);
+            return true;
+        }, false);
+    });
+    const auto shot = QSImageConverter::imageUncompressView(bytes, imageWidth_, imageHeight_, buffers.shot, buffers.scratch);
+    const bool resized = maskResized.get();
+    if (!shot || !resized) {
         MX_TRACE_FAILED();
         return false;
     }
     MX_TRACE("Decompress Done [%d]", index);
     MX_TRACE("Synthesize Image [%d]", index);
     return MX_GUARDED([&] {
-        const cv::Mat mask = createMaskImageHeader(previewMask_[index].get());
-        cv::Mat fullMask;
-        cv::resize(mask, fullMask, cv::Size(imageWidth_, imageHeight_), 0, 0, cv::INTER_LINEAR);
         MX_TRACE("Resize Mask Done [%d]", index);
         MXShotSource source;
-        source.pixels = shot.get();
+        source.pixels = shot->origin;
         source.width = imageWidth_;
         source.height = imageHeight_;
+        source.stepX = shot->stepX;
+        source.stepY = shot->stepY;
         if (autoFit && preview_.array_hmat[index]) {
             source.warped = true;
             source.homography = scaledRows(*preview_.array_hmat[index], float(imageWidth_) / float(previewWidth_),
                                            float(imageHeight_) / float(previewHeight_));
         }
-        MXLayerPasses::layOverRgb(output, imageWidth_, imageHeight_, fullMask.ptr<uint8_t>(), source);
+        MXLayerPasses::layOverRgb(output, imageWidth_, imageHeight_, buffers.fullMask.ptr<uint8_t>(), source);
         MX_TRACE("Synthesize Done [%d]", index);
         return true;
     }, false);
@@ -356,9 +373,13 @@ bool MXCore::doProcess(const QStringList& shotPaths) {
     imageHeight_ = (imageWidth_ * 4 / 3) & ~1;
 
     MX_TRACE("Decompress Image Base");
-    Buffer output = QSImageConverter::imageUncompress(shots[0], imageWidth_, imageHeight_);
+    ComposeBuffers buffers;
+    Buffer output(new (std::nothrow) uint8_t[size_t(imageWidth_) * imageHeight_ * 3]);
+    // The base's stored pixels pass through the buffer that later holds each shot.
+    const bool decoded = output && QSImageConverter::imageUncompressInto(shots[0], imageWidth_, imageHeight_,
+                                                                         output.get(), buffers.shot);
     shots[0] = QByteArray();
-    if (!output) {
+    if (!decoded) {
         MX_TRACE_FAILED();
         return false;
     }
@@ -370,9 +391,10 @@ bool MXCore::doProcess(const QStringList& shotPaths) {
             MX_TRACE("Skip image [%d]", i);
             continue;
         }
-        if (!composeShot(bytes, i, output.get(), autoFit)) return false;
+        if (!composeShot(bytes, i, output.get(), autoFit, buffers)) return false;
     }
     MX_TRACE("Compress Result");
+    buffers = ComposeBuffers();
     const QByteArray jpeg = QSImageConverter::imageCompress(output.get(), imageWidth_, imageHeight_);
     output.reset();
     if (jpeg.isEmpty()) {

@@ -80,6 +80,9 @@ public:
     cv::Mat createMaskImageHeader(uint8_t* mask) const;
 
     std::vector<platform::Image>& filterThumbnails() { return filterThumbnails_; }
+    // One sample per filter of the menu, in menu order, from the given 128 x 128 square.
+    void makeFilterThumbnails(const platform::Image& sample);
+    void clearFilterThumbnails();
 
     // Read access to the state, for the canvas and for tests.
     const mx_preproc_s& preview() const { return preview_; }
@@ -98,7 +101,8 @@ private:
     void buildLowerLayer(int n);
     void buildUpperLayer(int n);
     MXShotSource previewSource(int slot, bool autoFit) const;
-    bool composeShot(const QByteArray& bytes, int index, uint8_t* output, bool autoFit);
+    struct ComposeBuffers;
+    bool composeShot(const QByteArray& bytes, int index, uint8_t* output, bool autoFit, ComposeBuffers& buffers);
 
     const MXProperty& property_;
     QSFileManager& files_;

@@ -3,12 +3,15 @@
 #include <array>
 #include <cstdint>
 
-// A shot as a source of pixels in the base shot's geometry: its RGB buffer (stride width x 3) and
-// the homography rows that map it onto the base, or none to take pixels at the same position.
+// A shot as a source of pixels in the base shot's geometry: its upright RGB pixels (at pixels +
+// x * stepX + y * stepY) and the homography rows that map it onto the base, or none to take
+// pixels at the same position.
 struct MXShotSource {
     const uint8_t* pixels = nullptr;
     int width = 0;
     int height = 0;
+    long stepX = 3;
+    long stepY = 0;  // width x 3 for an upright buffer
     bool warped = false;
     std::array<float, 9> homography{};  // row-major, read only when warped
 };
@@ -39,9 +42,6 @@ public:
         if (a >= 254) return colour;
         return (a * colour + (255 - a) * current) >> 8;
     }
-
-    // The shot's pixel at base position (x, y); false when the warped taps all miss it.
-    static bool sourcePixel(const MXShotSource& shot, int x, int y, int rgb[3]);
 
     // Lays `shot` over an RGB target (3 bytes per pixel, stride width x 3).
     static void layOverRgb(uint8_t* rgb, int width, int height, const uint8_t* mask, const MXShotSource& shot);

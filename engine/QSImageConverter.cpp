@@ -117,19 +117,57 @@ void placeUpright(const cv::Mat& stored, int orientation, QRect rect, cv::Mat& t
 }
 
 // Pictures that are not JPEG: Qt's reader, orientation applied.
-QSImageConverter::RgbBuffer uncompressOther(const QByteArray& bytes, QSize target) {
+bool uncompressOther(const QByteArray& bytes, QSize target, uint8_t* out) {
     QBuffer device;
     device.setData(bytes);
     QImageReader reader(&device);
     reader.setAutoTransform(true);
     const QImage picture = reader.read().convertToFormat(QImage::Format_RGB888);
-    if (picture.isNull()) return nullptr;
-    QSImageConverter::RgbBuffer out(new uint8_t[size_t(target.width()) * target.height() * 3]);
-    cv::Mat source(picture.height(), picture.width(), CV_8UC3, const_cast<uchar*>(picture.constBits()),
-                   static_cast<size_t>(picture.bytesPerLine()));
-    cv::Mat canvas(target.height(), target.width(), CV_8UC3, out.get());
-    placeUpright(source, 1, QSImageConverter::fillRect(picture.size(), target), canvas);
-    return out;
+    if (picture.isNull()) return false;
+    try {
+        const cv::Mat source(picture.height(), picture.width(), CV_8UC3, const_cast<uchar*>(picture.constBits()),
+                             static_cast<size_t>(picture.bytesPerLine()));
+        cv::Mat canvas(target.height(), target.width(), CV_8UC3, out);
+        placeUpright(source, 1, QSImageConverter::fillRect(picture.size(), target), canvas);
+    } catch (const cv::Exception& error) {
+        MX_TRACE("%s", error.what());
+        return false;
+    }
+    return true;
+}
+
+// How a JPEG is decoded for a fill of the target.
+struct DecodePlan {
+    int orientation = 1;
+    QRect rect;           // where the upright picture is drawn
+    int storedWidth = 0;  // after DCT scaling, stored orientation
+    int storedHeight = 0;
+    bool onlyTurned = false;  // the scaled picture is the target, turned
+};
+
+std::optional<DecodePlan> planDecode(void* handle, const QByteArray& bytes, QSize target) {
+    int width = 0, height = 0;
+    if (!readHeader(handle, bytes, width, height)) return std::nullopt;
+    DecodePlan plan;
+    plan.orientation = MXExifOrientation::read(bytes);
+    const bool swap = MXExifOrientation::swapsSides(plan.orientation);
+    const QSize upright = swap ? QSize(height, width) : QSize(width, height);
+    plan.rect = QSImageConverter::fillRect(upright, target);
+    const tjscalingfactor scaling = coveringScale(upright, plan.rect.size());
+    plan.storedWidth = TJSCALED(width, scaling);
+    plan.storedHeight = TJSCALED(height, scaling);
+    const QSize scaledUpright = swap ? QSize(plan.storedHeight, plan.storedWidth) : QSize(plan.storedWidth, plan.storedHeight);
+    plan.onlyTurned = scaledUpright == target && plan.rect == QRect(QPoint(0, 0), target);
+    return plan;
+}
+
+bool decodeStored(void* handle, const QByteArray& bytes, const DecodePlan& plan, uint8_t* out) {
+    if (tjDecompress2(handle, jpegData(bytes), jpegSize(bytes), out, plan.storedWidth, plan.storedWidth * 3,
+                      plan.storedHeight, TJPF_RGB, 0) != 0) {
+        MX_TRACE("Failed to decompress jpeg data");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -191,45 +229,61 @@ QSImageConverter::RgbBuffer QSImageConverter::imageUncompress(const QByteArray& 
         MX_TRACE_FAILED();
         return nullptr;
     }
-    const QSize target(targetWidth, targetHeight);
-    TjHandle handle(tjInitDecompress());
-    int width = 0, height = 0;
-    if (!handle || !readHeader(handle.get(), bytes, width, height)) return uncompressOther(bytes, target);
-
-    const int orientation = MXExifOrientation::read(bytes);
-    const bool swap = MXExifOrientation::swapsSides(orientation);
-    const QSize upright = swap ? QSize(height, width) : QSize(width, height);
-    const QRect rect = fillRect(upright, target);
-    const tjscalingfactor scaling = coveringScale(upright, rect.size());
-    const int storedW = TJSCALED(width, scaling), storedH = TJSCALED(height, scaling);
-
     RgbBuffer out(new (std::nothrow) uint8_t[size_t(targetWidth) * targetHeight * 3]);
-    if (!out) return nullptr;
-    const bool direct = orientation == 1 && storedW == targetWidth && storedH == targetHeight &&
-                        rect == QRect(QPoint(0, 0), target);
-    RgbBuffer storedPixels;
-    uint8_t* decodeTarget = out.get();
-    if (!direct) {
-        storedPixels.reset(new (std::nothrow) uint8_t[size_t(storedW) * storedH * 3]);
-        if (!storedPixels) return nullptr;
-        decodeTarget = storedPixels.get();
-    }
-    if (tjDecompress2(handle.get(), jpegData(bytes), jpegSize(bytes), decodeTarget, storedW, storedW * 3, storedH,
-                      TJPF_RGB, 0) != 0) {
-        MX_TRACE("Failed to decompress jpeg data");
-        return nullptr;
-    }
-    if (!direct) {
-        try {
-            const cv::Mat stored(storedH, storedW, CV_8UC3, storedPixels.get());
-            cv::Mat canvas(targetHeight, targetWidth, CV_8UC3, out.get());
-            placeUpright(stored, orientation, rect, canvas);
-        } catch (const cv::Exception& error) {
-            MX_TRACE("%s", error.what());
-            return nullptr;
-        }
-    }
+    std::vector<uint8_t> scratch;
+    if (!out || !imageUncompressInto(bytes, targetWidth, targetHeight, out.get(), scratch)) return nullptr;
     return out;
+}
+
+bool QSImageConverter::imageUncompressInto(const QByteArray& bytes, int targetWidth, int targetHeight, uint8_t* out,
+                                           std::vector<uint8_t>& scratch) {
+    const QSize target(targetWidth, targetHeight);
+    if (!out || target.isEmpty()) return false;
+    TjHandle handle(tjInitDecompress());
+    if (!handle) return false;
+    const std::optional<DecodePlan> plan = planDecode(handle.get(), bytes, target);
+    if (!plan) return uncompressOther(bytes, target, out);
+    if (plan->onlyTurned && plan->orientation == 1) return decodeStored(handle.get(), bytes, *plan, out);
+    try {
+        scratch.resize(size_t(plan->storedWidth) * plan->storedHeight * 3);
+        if (!decodeStored(handle.get(), bytes, *plan, scratch.data())) return false;
+        const cv::Mat stored(plan->storedHeight, plan->storedWidth, CV_8UC3, scratch.data());
+        cv::Mat canvas(targetHeight, targetWidth, CV_8UC3, out);
+        placeUpright(stored, plan->orientation, plan->rect, canvas);
+    } catch (const std::exception& error) {  // cv::Exception, or no memory for the scratch
+        MX_TRACE("%s", error.what());
+        return false;
+    }
+    return true;
+}
+
+std::optional<QSImageConverter::UprightPixels> QSImageConverter::imageUncompressView(
+    const QByteArray& bytes, int targetWidth, int targetHeight, std::vector<uint8_t>& storage,
+    std::vector<uint8_t>& scratch) {
+    const QSize target(targetWidth, targetHeight);
+    if (target.isEmpty()) return std::nullopt;
+    TjHandle handle(tjInitDecompress());
+    if (!handle) return std::nullopt;
+    const std::optional<DecodePlan> plan = planDecode(handle.get(), bytes, target);
+    try {
+        if (plan && plan->onlyTurned) {
+            storage.resize(size_t(plan->storedWidth) * plan->storedHeight * 3);
+            if (!decodeStored(handle.get(), bytes, *plan, storage.data())) return std::nullopt;
+            const cv::Matx23d map = uprightToStored(plan->orientation, plan->storedWidth, plan->storedHeight);
+            const long stride = long(plan->storedWidth) * 3;
+            UprightPixels view;
+            view.stepX = long(map(1, 0)) * stride + long(map(0, 0)) * 3;
+            view.stepY = long(map(1, 1)) * stride + long(map(0, 1)) * 3;
+            view.origin = storage.data() + long(map(1, 2)) * stride + long(map(0, 2)) * 3;
+            return view;
+        }
+        storage.resize(size_t(targetWidth) * targetHeight * 3);
+    } catch (const std::bad_alloc&) {
+        MX_TRACE_FAILED();
+        return std::nullopt;
+    }
+    if (!imageUncompressInto(bytes, targetWidth, targetHeight, storage.data(), scratch)) return std::nullopt;
+    return UprightPixels{storage.data(), 3, long(targetWidth) * 3};
 }
 
 QByteArray QSImageConverter::imageCompress(const uint8_t* rgb, int width, int height) {

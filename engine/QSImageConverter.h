@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/Image.h"
 
@@ -26,6 +28,20 @@ public:
     // The upright picture scaled to fill width x height and centred, the overflow cut off
     // equally on both sides. Null when the bytes cannot be decoded.
     static RgbBuffer imageUncompress(const QByteArray& bytes, int targetWidth, int targetHeight);
+    // The same into the caller's width x height x 3 bytes; `scratch` holds the stored pixels on
+    // the way and can be kept for the next call.
+    static bool imageUncompressInto(const QByteArray& bytes, int targetWidth, int targetHeight, uint8_t* out,
+                                    std::vector<uint8_t>& scratch);
+    // Upright pixel (x, y) of a decoded picture lies at origin + x * stepX + y * stepY.
+    struct UprightPixels {
+        const uint8_t* origin = nullptr;
+        long stepX = 3;
+        long stepY = 0;
+    };
+    // Like imageUncompress, but a picture that only needs turning is left as stored in `storage`
+    // and read through the steps, which saves turning every pixel.
+    static std::optional<UprightPixels> imageUncompressView(const QByteArray& bytes, int targetWidth, int targetHeight,
+                                                           std::vector<uint8_t>& storage, std::vector<uint8_t>& scratch);
     // JPEG at quality 1.0; empty on failure.
     static QByteArray imageCompress(const uint8_t* rgb, int width, int height);
     // The upright picture at targetWidth x (targetWidth x height / width) as JPEG at quality 1.0.

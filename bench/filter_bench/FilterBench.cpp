@@ -2,7 +2,13 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QTemporaryDir>
 #include <cstring>
+
+#include "engine/MXCore.h"
+#include "foundation/MXProperty.h"
+#include "foundation/QSFileManager.h"
+#include "platform/UserDefaults.h"
 
 #include "engine/filter/MXFilter.h"
 #include "engine/filter/MovieImageGenerator.h"
@@ -63,15 +69,17 @@ void BM_ProcessorFilter(benchmark::State& state, MXFilterType type) {
     for (auto _ : state) benchmark::DoNotOptimize(MXFilter::applyFilterUIImage(picture, type, false));
 }
 
+// The 38 samples of the filter strip from a 128 x 128 square, as the composing job makes them.
 void BM_FilterThumbnails(benchmark::State& state) {
+    QTemporaryDir folder;
+    platform::UserDefaults defaults(folder.filePath("settings.ini"));
+    QSFileManager files(folder.filePath("Documents"), defaults);
+    MXProperty property(files, false);
+    MXCore core(true, property, files);
     const platform::Image sample(fullSizePicture().copy(0, 16, 128, 128));
     for (auto _ : state) {
-        std::vector<platform::Image> thumbnails;
-        for (MXFilterType type : MXFilter::filterMenuTable()) {
-            if (type > kMXFilterLastTable) break;
-            thumbnails.push_back(MXFilter::applyFilterUIImage(sample, type, true));
-        }
-        benchmark::DoNotOptimize(thumbnails.data());
+        core.makeFilterThumbnails(sample);
+        benchmark::DoNotOptimize(core.filterThumbnails().data());
     }
 }
 
@@ -87,7 +95,6 @@ const char* const kProcessorNames[] = {
 BENCHMARK(BM_CopyBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LutFilterCpu)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LutFilterGpu)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FilterThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
@@ -97,6 +104,8 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
+    // Last: the engine sizes OpenCV's pool for itself when it is made.
+    benchmark::RegisterBenchmark("BM_FilterThumbnails", BM_FilterThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

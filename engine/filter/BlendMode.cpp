@@ -74,6 +74,7 @@ float TextureBlender::blend(BlendMode mode, float b, float s) {
 
 QImage TextureBlender::stretched(const QImage& texture, QSize size) {
     QImage source = texture.convertToFormat(QImage::Format_ARGB32);
+    if (source.size() == size) return source;  // already one texel per pixel
     QImage result(size, QImage::Format_ARGB32);
     if (source.isNull() || result.isNull()) return result;
     const std::vector<Tap> columns = taps(source.width(), size.width());

@@ -50,6 +50,9 @@ public:
     virtual void viewWillDisappear(bool /*animated*/) {}
     virtual void viewDidDisappear(bool /*animated*/) {}
     virtual void didReceiveMemoryWarning() {}
+    // Orientation answers; screens here are portrait only unless they say otherwise.
+    virtual bool shouldAutorotate() const { return false; }
+    virtual bool supportsPortraitOnly() const { return true; }
     virtual void willMoveToParentViewController(ViewController*) {}
     virtual void didMoveToParentViewController(ViewController*) {}
 

@@ -187,7 +187,10 @@ View* LayoutLoader::buildOne(const QJsonObject& description, const Outlets& outl
         if (View* built = buildOne(child.toObject(), outlets)) view->addSubview(built);
     }
     const QString outlet = description["outlet"].toString();
-    if (!outlet.isEmpty() && !outlets.set(outlet, view)) MX_TRACE("outlet %s not bound", qPrintable(outlet));
+    // The root's "view" outlet is its owner's view itself, bound by the caller taking the root.
+    if (!outlet.isEmpty() && !outlets.set(outlet, view) && outlet != QLatin1String("view")) {
+        MX_TRACE("outlet %s not bound", qPrintable(outlet));
+    }
     const QString collection = description["collection"].toString();
     if (!collection.isEmpty() && !outlets.addToCollection(collection, view)) {
         MX_TRACE("collection %s not bound", qPrintable(collection));

@@ -34,6 +34,7 @@ QFont Font::qfontFor(const QPaintDevice* device) const {
     const FontTable::Entry entry = FontTable::lookup(name_);
     QFont font(entry.family);
     font.setWeight(entry.weight);
+    font.setStretch(entry.stretch);
     const double dpi = device ? device->logicalDpiY() : kPointsPerInch;
     font.setPointSizeF(pointSize_ * kPointsPerInch / (dpi > 0 ? dpi : kPointsPerInch));
     font.setHintingPreference(QFont::PreferNoHinting);

@@ -16,7 +16,7 @@ std::mutex& tableLock() {
 
 QHash<QString, FontTable::Entry>& table() {
     static QHash<QString, FontTable::Entry> entries{
-        {"DINEngschriftStd", {"DejaVu Sans Condensed", QFont::Normal}},
+        {"DINEngschriftStd", {"DejaVu Sans", QFont::Normal, QFont::Condensed}},
         {"AppleSDGothicNeo-Bold", {"Noto Sans CJK KR", QFont::Bold}},
         {"AppleSDGothicNeo-Regular", {"Noto Sans CJK KR", QFont::Normal}},
         {"HiraKakuProN-W3", {"Noto Sans CJK JP", QFont::Normal}},

@@ -13,6 +13,7 @@ public:
     struct Entry {
         QString family;
         QFont::Weight weight = QFont::Normal;
+        int stretch = QFont::Unstretched;
     };
 
     static Entry lookup(const QString& name);

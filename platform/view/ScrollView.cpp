@@ -19,6 +19,7 @@ ScrollView::ScrollView(const QRectF& frame) : View(frame) {
     pan_->setCancelsTouchesInView(true);
     addGestureRecognizer(pan_);
     pinch_ = new PinchGestureRecognizer([this](GestureRecognizer*) { onPinch(); });
+    pinch_->setDelegate(this);
     addGestureRecognizer(pinch_);
 }
 
@@ -115,8 +116,15 @@ void ScrollView::onPan() {
     }
 }
 
+bool ScrollView::canZoom() { return delegate_ && delegate_->viewForZooming(this) && maxZoom_ > minZoom_; }
+
+// A pinch zooms only content that can zoom; otherwise the wheel scrolls.
+bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer* recognizer) {
+    return recognizer != pinch_ || canZoom();
+}
+
 void ScrollView::onPinch() {
-    if (!delegate_ || !delegate_->viewForZooming(this) || maxZoom_ <= minZoom_) return;
+    if (!canZoom()) return;
     if (pinch_->state() == GestureState::Began || pinch_->state() == GestureState::Changed) {
         setZoomScale(zoomScale_ * pinch_->scale());
         pinch_->setScale(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gesture/GestureRecognizer.h"
 #include "platform/view/View.h"
 
 namespace platform {
@@ -25,7 +26,7 @@ public:
 // (a pan) moves it within the content size; with paging it settles on whole pages (0.3 s);
 // pinching zooms the delegate's zooming view between the minimum and maximum scale. The
 // mouse wheel scrolls.
-class ScrollView : public View {
+class ScrollView : public View, private GestureRecognizerDelegate {
     Q_OBJECT
 
 public:
@@ -63,6 +64,8 @@ public:
     void scrollByWheel(double steps);
 
 private:
+    bool gestureRecognizerShouldBegin(GestureRecognizer* recognizer) override;
+    bool canZoom();
     void onPan();
     void onPinch();
     QPointF clamped(const QPointF& offset) const;

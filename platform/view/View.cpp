@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/MainQueue.h"
+#include "platform/Trace.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/TransitionRunner.h"
 #include "platform/controller/ViewController.h"
@@ -239,6 +241,7 @@ AnimatedValue View::modelValue(AnimatedProperty property) const {
 void View::willChange(AnimatedProperty property) { Animator::shared().propertyWillChange(this, property); }
 
 void View::syncPresentation() {
+    if (!MainQueue::isMainThread()) MX_TRACE("a view was changed off the main thread");
     const QRectF shownBounds = presentationBounds();
     const QPointF shownCenter = presentationCenter();
     if (shownBounds != boundingRect()) prepareGeometryChange();
@@ -430,9 +433,15 @@ void View::addAnimation(const LayerAnimation& animation, const QString& key) {
     Animator::shared().addLayerAnimation(this, animation, key);
 }
 
-void View::removeAnimation(const QString& key) { Animator::shared().removeLayerAnimation(this, key); }
+void View::removeAnimation(const QString& key) {
+    Animator::shared().removeLayerAnimation(this, key);
+    TransitionRunner::shared().remove(this, key);
+}
 
-void View::removeAllAnimations() { Animator::shared().removeAllAnimations(this); }
+void View::removeAllAnimations() {
+    Animator::shared().removeAllAnimations(this);
+    TransitionRunner::shared().remove(this, QString());
+}
 
 bool View::hasAnimation(const QString& key) const { return Animator::shared().hasLayerAnimation(this, key); }
 

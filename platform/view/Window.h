@@ -54,6 +54,10 @@ public:
     QPoint widgetPoint(const QPointF& windowPoint) const;
     QPointF windowPoint(const QPointF& widgetPoint) const;
 
+    // The phone's status bar: recorded only, the desktop window has none.
+    bool isStatusBarHidden() const { return statusBarHidden_; }
+    void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
+
     // The screen as it is shown now, at the given pixels per point (0: the device's scale).
     QImage renderImage(double scale = 0);
     TouchDispatcher& touches() { return *touches_; }
@@ -67,6 +71,7 @@ private:
     std::unique_ptr<WindowWidget> widget_;
     ViewController* rootController_ = nullptr;
     double zoom_ = 1;
+    bool statusBarHidden_ = false;
 };
 
 }  // namespace platform

@@ -286,7 +286,7 @@ TEST_P(LutFilterTable, GraphicsAndProcessorPathsAgreeWithinOneLevel) {
     QSImageFilter processor;
     processor.setPath(QSImageFilter::Path::Processor);
     const QSImageFilterType id = static_cast<QSImageFilterType>(GetParam()) + kMXFilterTableOffset;
-    for (const QImage& picture : {colourChart().copy(0, 0, 64, 56), cubeSweep()}) {
+    for (const QImage& picture : {colourChart().copy(0, 0, 64, 56), cubeSweep(), cubeSweep().copy(3, 5, 37, 23)}) {
         auto source = MovieImageGenerator::pixelBufferFromCGImage(platform::Image(picture));
         PixelBuffer onGraphics(picture.width(), picture.height()), onProcessor(picture.width(), picture.height());
         graphics.applyFilterType(id, source.get(), onGraphics);

@@ -130,9 +130,17 @@ TEST_F(MXComposition, UnreadableShotsAndFailedWritesAreReported) {
     EXPECT_FALSE(resultExists());
 }
 
+// Stored pixels that show `upright` under EXIF orientation `orientation`.
+QByteArray storedAs(const QImage& upright, int orientation) {
+    static const int kInverse[9] = {0, 1, 2, 3, 4, 5, 8, 7, 6};
+    const QImage stored = platform::Image::applyOrientation(upright, platform::Image::fromExif(kInverse[orientation]));
+    return orientation == 1 ? encodeJpeg(stored, 98) : withOrientation(encodeJpeg(stored, 98), orientation);
+}
+
 // Shots at twice the preview size, aligned at the preview size: the composition must scale the
-// mask and the homography and match a reference built pixel by pixel from the rules.
-class MXCompositionReference : public MXComposition {
+// mask and the homography and match a reference built pixel by pixel from the rules. Shots stored
+// turned are read in place by the composition, and must give the same.
+class MXCompositionReference : public MXComposition, public ::testing::WithParamInterface<int> {
 protected:
     static constexpr int kFW = 2 * kPW, kFH = 852;
     const platform::SampleScene scene{QSize(kFW, kFH)};
@@ -142,7 +150,7 @@ protected:
 
     void SetUp() override {
         MXComposition::SetUp();
-        const QByteArray base = encodeJpeg(scene.frame(0), 98), shot = encodeJpeg(scene.frame(2), 98);
+        const QByteArray base = storedAs(scene.frame(0), GetParam()), shot = storedAs(scene.frame(2), GetParam());
         paths = rig.writeShots({base, shot});
         ASSERT_TRUE(rig.core.setPreviewImage(base, 0));
         ASSERT_TRUE(rig.core.setPreviewImage(shot, 1));
@@ -213,7 +221,7 @@ protected:
     }
 };
 
-TEST_F(MXCompositionReference, AutoFitOnWarpsTheShotIntoTheBase) {
+TEST_P(MXCompositionReference, AutoFitOnWarpsTheShotIntoTheBase) {
     const Comparison on = compare(true);
     EXPECT_LT(on.meanToReference, 1.5);
     EXPECT_LE(on.worstToReference, 12);
@@ -223,5 +231,7 @@ TEST_F(MXCompositionReference, AutoFitOnWarpsTheShotIntoTheBase) {
     // Warped, the shot's background lands on the base's; taken in place it is shaken off.
     EXPECT_LT(on.meanToBase * 2, off.meanToBase);
 }
+
+INSTANTIATE_TEST_SUITE_P(StoredOrientations, MXCompositionReference, ::testing::Values(1, 3, 5, 6, 8));
 
 }  // namespace

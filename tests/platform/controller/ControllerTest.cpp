@@ -5,6 +5,7 @@
 
 #include "platform/anim/TransitionRunner.h"
 #include "platform/controller/AlertController.h"
+#include "platform/controller/ApplicationState.h"
 #include "platform/controller/NavigationController.h"
 #include "platform/controller/PopoverController.h"
 #include "platform/controller/SidePanelController.h"
@@ -218,6 +219,23 @@ TEST_F(Controllers, PopoverOpensNextToItsAnchorAndATouchOutsideClosesIt) {
     tap(QPointF(700, 100));
     EXPECT_FALSE(popover.isVisible());
     EXPECT_EQ(dismissed, 1);
+}
+
+TEST(ApplicationStates, ObserversHearChangesOnlyAndMayLeave) {
+    ApplicationState& app = ApplicationState::shared();
+    std::vector<ApplicationState::State> heard;
+    ApplicationState::ObserverId second = 0;
+    const auto first = app.observe([&](ApplicationState::State s) {
+        heard.push_back(s);
+        app.removeObserver(second);  // the next observer leaves before it is told
+    });
+    second = app.observe([&](ApplicationState::State) { ADD_FAILURE() << "removed observer told"; });
+    app.set(ApplicationState::State::Active);  // no change
+    app.set(ApplicationState::State::Background);
+    EXPECT_EQ(heard, std::vector<ApplicationState::State>{ApplicationState::State::Background});
+    app.removeObserver(first);
+    app.set(ApplicationState::State::Active);
+    EXPECT_EQ(heard.size(), 1u);
 }
 
 }  // namespace

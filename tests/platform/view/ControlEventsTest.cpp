@@ -6,6 +6,7 @@
 #include "platform/view/Label.h"
 #include "platform/view/Control.h"
 #include "platform/view/ImageView.h"
+#include "platform/view/PageControl.h"
 #include "tests/platform/support/ScreenFixture.h"
 
 using namespace platform;
@@ -95,6 +96,23 @@ TEST_F(ControlEvents, ActionMayRemoveTheButton) {
     });
     tap(QPointF(150, 125));
     EXPECT_TRUE(window->view()->subviews().empty());
+}
+
+TEST_F(ControlEvents, PageControlStepsTowardsTheTappedSide) {
+    auto* pages = new PageControl(QRectF(60, 300, 200, 30));
+    pages->setNumberOfPages(3);
+    window->view()->addSubview(pages);
+    int changes = 0;
+    pages->addAction(ValueChanged, [&](Control*) { ++changes; });
+    tap(QPointF(230, 315));
+    tap(QPointF(230, 315));
+    tap(QPointF(230, 315));  // already on the last page: no change
+    EXPECT_EQ(pages->currentPage(), 2);
+    tap(QPointF(80, 315));
+    EXPECT_EQ(pages->currentPage(), 1);
+    EXPECT_EQ(changes, 3);
+    pages->setNumberOfPages(1);
+    EXPECT_EQ(pages->currentPage(), 0);
 }
 
 TEST(ButtonStates, TitlesAndImagesFallBackToNormal) {

@@ -50,6 +50,15 @@ TEST(Fonts, NamesTheCodeUsesMapToInstalledFamiliesAndDrawEveryGlyph) {
     }
 }
 
+TEST(Fonts, TheProductsDisplayFaceIsCondensed) {
+    Label display, plain;
+    display.setFont(Font("DINEngschriftStd", 20));
+    plain.setFont(Font::systemFont(20));
+    display.setText("PROCESSING");
+    plain.setText("PROCESSING");
+    EXPECT_LT(display.sizeThatFits(QSizeF()).width(), 0.95 * plain.sizeThatFits(QSizeF()).width());
+}
+
 TEST(Fonts, KoreanAndJapaneseInTheLatinFaceStillFindTheirGlyphs) {
     Label label(QRectF(0, 0, 300, 40));
     label.setFont(Font("DINEngschriftStd", 16));

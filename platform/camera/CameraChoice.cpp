@@ -1,0 +1,46 @@
+#include "platform/camera/CameraChoice.h"
+
+#include <QFileInfo>
+#include <optional>
+
+namespace platform {
+namespace {
+
+const QString kOption = "--camera";
+
+// The option's value; nullopt when the option is absent, an empty string when it has none.
+std::optional<QString> optionValue(const QStringList& arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == kOption) return i + 1 < arguments.size() ? arguments[i + 1] : QString();
+        if (argument.startsWith(kOption + "=")) return argument.mid(kOption.size() + 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool CameraChoice::fromArguments(const QStringList& arguments, CameraChoice* choice, QString* error) {
+    const std::optional<QString> value = optionValue(arguments);
+    CameraChoice chosen;
+    if (!value) {
+        chosen.kind = Kind::Automatic;
+    } else if (value->isEmpty()) {
+        if (error) *error = "--camera needs a value: sample, system or a folder of JPEG files";
+        return false;
+    } else if (*value == "sample") {
+        chosen.kind = Kind::Sample;
+    } else if (*value == "system") {
+        chosen.kind = Kind::System;
+    } else if (QFileInfo(*value).isDir()) {
+        chosen.kind = Kind::Folder;
+        chosen.folder = QFileInfo(*value).absoluteFilePath();
+    } else {
+        if (error) *error = QString("--camera: no folder \"%1\" (use sample, system or a folder)").arg(*value);
+        return false;
+    }
+    if (choice) *choice = chosen;
+    return true;
+}
+
+}  // namespace platform
