@@ -10,11 +10,19 @@ std::vector<cv::Point2f> MXAligner::findCorners(const cv::Mat& baseGray) {
     std::vector<cv::Point2f> corners;
     corners.reserve(kMaxCorners);
     cv::goodFeaturesToTrack(baseGray, corners, kMaxCorners, 0.03, 5.0, cv::noArray(), 3, false, 0.04);
-    // Refining an empty set trips an assertion.
-    if (!corners.empty()) {
-        cv::cornerSubPix(baseGray, corners, cv::Size(5, 5), cv::Size(-1, -1),
-                         cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 20, 0.03));
-    }
+    // Each corner is refined on its own, so chunks of them run side by side. Refining an empty
+    // set trips an assertion.
+    constexpr int kChunk = 100;
+    const int chunks = (static_cast<int>(corners.size()) + kChunk - 1) / kChunk;
+    cv::parallel_for_(cv::Range(0, chunks), [&](const cv::Range& range) {
+        for (int chunk = range.start; chunk < range.end; ++chunk) {
+            const auto first = corners.begin() + chunk * kChunk;
+            std::vector<cv::Point2f> part(first, first + std::min<ptrdiff_t>(kChunk, corners.end() - first));
+            cv::cornerSubPix(baseGray, part, cv::Size(5, 5), cv::Size(-1, -1),
+                             cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 20, 0.03));
+            std::copy(part.begin(), part.end(), first);
+        }
+    });
     return corners;
 }
 
@@ -23,10 +31,23 @@ float MXAligner::trackLimit(int width, int height) {
     return static_cast<float>(step * step);
 }
 
-void MXAligner::trackCorners(const cv::Mat& baseGray, const cv::Mat& shotGray, const std::vector<cv::Point2f>& corners,
-                             std::vector<cv::Point2f>& tracked, std::vector<uint8_t>& status) {
+namespace {
+const cv::Size kTrackWindow(5, 5);
+constexpr int kTrackLevels = 5;
+}  // namespace
+
+std::vector<cv::Mat> MXAligner::basePyramid(const cv::Mat& baseGray) {
+    // The same pyramid the tracker would build from the picture itself.
+    std::vector<cv::Mat> pyramid;
+    cv::buildOpticalFlowPyramid(baseGray, pyramid, kTrackWindow, kTrackLevels, false);
+    return pyramid;
+}
+
+void MXAligner::trackCorners(const std::vector<cv::Mat>& basePyramid, const cv::Mat& shotGray,
+                             const std::vector<cv::Point2f>& corners, std::vector<cv::Point2f>& tracked,
+                             std::vector<uint8_t>& status) {
     std::vector<float> error;
-    cv::calcOpticalFlowPyrLK(baseGray, shotGray, corners, tracked, status, error, cv::Size(5, 5), 5,
+    cv::calcOpticalFlowPyrLK(basePyramid, shotGray, corners, tracked, status, error, kTrackWindow, kTrackLevels,
                              cv::TermCriteria(cv::TermCriteria::COUNT + cv::TermCriteria::EPS, 20, 0.3), 0);
 }
 
@@ -58,11 +79,11 @@ std::optional<cv::Matx33f> MXAligner::fitHomography(const Tracks& tracks) {
     return cv::Matx33f(homography);
 }
 
-std::optional<cv::Matx33f> MXAligner::alignShot(const cv::Mat& baseGray, const std::vector<cv::Point2f>& corners,
-                                                const cv::Mat& shotGray) {
+std::optional<cv::Matx33f> MXAligner::alignShot(const std::vector<cv::Mat>& basePyramid,
+                                                const std::vector<cv::Point2f>& corners, const cv::Mat& shotGray) {
     if (static_cast<int>(corners.size()) < kMinimumCorners) return std::nullopt;
     std::vector<cv::Point2f> tracked;
     std::vector<uint8_t> status;
-    trackCorners(baseGray, shotGray, corners, tracked, status);
-    return fitHomography(acceptTracks(corners, tracked, status, trackLimit(baseGray.cols, baseGray.rows)));
+    trackCorners(basePyramid, shotGray, corners, tracked, status);
+    return fitHomography(acceptTracks(corners, tracked, status, trackLimit(shotGray.cols, shotGray.rows)));
 }

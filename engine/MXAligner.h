@@ -23,15 +23,18 @@ public:
     static std::vector<cv::Point2f> findCorners(const cv::Mat& baseGray);
     // The squared distance a track may move: (short side / 8)^2.
     static float trackLimit(int width, int height);
+    // The base's image pyramid for tracking, built once for every shot.
+    static std::vector<cv::Mat> basePyramid(const cv::Mat& baseGray);
     // Tracks the corners into the shot; status 0 marks a lost corner.
-    static void trackCorners(const cv::Mat& baseGray, const cv::Mat& shotGray, const std::vector<cv::Point2f>& corners,
-                             std::vector<cv::Point2f>& tracked, std::vector<uint8_t>& status);
+    static void trackCorners(const std::vector<cv::Mat>& basePyramid, const cv::Mat& shotGray,
+                             const std::vector<cv::Point2f>& corners, std::vector<cv::Point2f>& tracked,
+                             std::vector<uint8_t>& status);
     // The tracks found whose squared move is at most `limit`; rejected ones get status 0.
     static Tracks acceptTracks(const std::vector<cv::Point2f>& corners, const std::vector<cv::Point2f>& tracked,
                                std::vector<uint8_t>& status, float limit);
     // The homography shot -> base, or none with fewer than 100 tracks or when RANSAC fails.
     static std::optional<cv::Matx33f> fitHomography(const Tracks& tracks);
     // All of it for one shot.
-    static std::optional<cv::Matx33f> alignShot(const cv::Mat& baseGray, const std::vector<cv::Point2f>& corners,
-                                                const cv::Mat& shotGray);
+    static std::optional<cv::Matx33f> alignShot(const std::vector<cv::Mat>& basePyramid,
+                                                const std::vector<cv::Point2f>& corners, const cv::Mat& shotGray);
 };

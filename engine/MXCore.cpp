@@ -184,6 +184,8 @@ void MXCore::alignSlots() {
         occupied.push_back(m);
     }
     // The shots are independent of each other: align them side by side.
+    const std::vector<cv::Mat> pyramid =
+        preview_.num_corner >= MXAligner::kMinimumCorners ? MXAligner::basePyramid(preview_.bg_gray) : std::vector<cv::Mat>();
     std::array<std::optional<cv::Matx33f>, kSlotCount> found;
     cv::parallel_for_(cv::Range(0, static_cast<int>(occupied.size())), [&](const cv::Range& range) {
         for (int k = range.start; k < range.end; ++k) {
@@ -191,7 +193,7 @@ void MXCore::alignSlots() {
             const cv::Mat shot(previewHeight_, previewWidth_, CV_8UC3, previewImage_[m].get());
             cv::Mat gray;
             cv::cvtColor(shot, gray, cv::COLOR_RGB2GRAY);
-            found[m] = MXAligner::alignShot(preview_.bg_gray, preview_.array_corners, gray);
+            found[m] = MXAligner::alignShot(pyramid, preview_.array_corners, gray);
         }
     });
     for (int m : occupied) preview_.array_hmat[m] = found[m];
@@ -352,8 +354,8 @@ bool MXCore::doProcess(const QStringList& shotPaths) {
         return false;
     }
     std::vector<QByteArray> shots;
-    int smallest = -1;
-    long long smallestArea = 0;
+    int width = 0;
+    long long smallestArea = -1;
     for (int i = 0; i < shotPaths.size(); ++i) {
         std::optional<QByteArray> bytes = files_.loadData(shotPaths[i]);
         const QSize size = bytes ? QSImageConverter::jpegReadSize(*bytes) : QSize(0, 0);
@@ -363,14 +365,15 @@ bool MXCore::doProcess(const QStringList& shotPaths) {
             return false;
         }
         const long long area = static_cast<long long>(size.width()) * size.height();
-        if (smallest < 0 || area < smallestArea) {
-            smallest = i;
+        // On equal areas the earlier shot wins.
+        if (smallestArea < 0 || area < smallestArea) {
             smallestArea = area;
-            imageWidth_ = size.width();
+            width = size.width();
         }
         shots.push_back(std::move(*bytes));
     }
-    imageHeight_ = (imageWidth_ * 4 / 3) & ~1;
+    imageWidth_ = width;
+    imageHeight_ = (width * 4 / 3) & ~1;
 
     MX_TRACE("Decompress Image Base");
     ComposeBuffers buffers;

@@ -7,6 +7,7 @@
 #include <opencv2/core/utility.hpp>
 #include <thread>
 
+#include "engine/MXCore.h"
 #include "foundation/MXThreadQueue.h"
 #include "foundation/QSFileManager.h"
 #include "platform/JpegCodec.h"
@@ -100,7 +101,7 @@ MXEditHistroy::MXEditHistroy(QSFileManager& fileManager, MXThreadQueue& jobQueue
 }
 
 const QString& MXEditHistroy::resultFilePath() {
-    static const QString path = QStringLiteral("instance/result/result.dat");
+    static const QString path = QString::fromLatin1(MXCore::kResultPath);
     return path;
 }
 
@@ -230,11 +231,9 @@ platform::Image MXEditHistroy::renderThrough(const platform::Image& picture, con
     if (picture.isNull()) return picture;
     const QImage source = asThirtyTwoBit(picture.uprightPixels());
     QTransform exact;
-    if (MXEditHistroyElement::snapped(transform, &exact) && exact.isIdentity()) {
-        return platform::Image(source, picture.scale());
-    }
-    const QImage turned =
-        MXEditHistroyElement::snapped(transform, &exact) ? turnExactly(source, exact) : turnByDrawing(source, transform);
+    const bool wholePixels = MXEditHistroyElement::snapped(transform, &exact);
+    if (wholePixels && exact.isIdentity()) return platform::Image(source, picture.scale());
+    const QImage turned = wholePixels ? turnExactly(source, exact) : turnByDrawing(source, transform);
     if (turned.isNull()) MX_TRACE_FAILED();
     return platform::Image(turned, picture.scale());
 }

@@ -18,6 +18,12 @@
 
 namespace {
 
+// The store traces every file it touches; keep the console out of the measurement.
+const bool kQuiet = [] {
+    platform::Trace::setQuiet(true);
+    return true;
+}();
+
 constexpr int kShotWidth = 4032;
 constexpr int kShotHeight = 3024;
 constexpr int kShots = 6;
@@ -98,10 +104,4 @@ BENCHMARK(BM_SaveDraft)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    platform::Trace::setQuiet(true);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -5,9 +5,12 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/MXEditHistroy.h"
+#include "engine/filter/QSImageFilter.h"
 #include "foundation/MXThreadQueue.h"
 #include "foundation/QSFileManager.h"
 #include "platform/JpegCodec.h"
@@ -15,6 +18,12 @@
 #include "platform/UserDefaults.h"
 
 namespace {
+
+// The store traces every file it touches; keep the console out of the measurement.
+const bool kQuiet = [] {
+    platform::Trace::setQuiet(true);
+    return true;
+}();
 
 // A composed picture of the size the engine writes for 12-megapixel shots, with the texture
 // of a photo so that the result file has a realistic size.
@@ -87,9 +96,16 @@ BENCHMARK(BM_FinalRender)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
+// "--lookup=processor" runs the lookup-table filters on the processor path for the whole run
+// (the graphics path is chosen once, when the shared filter is made).
 int main(int argc, char** argv) {
-    platform::Trace::setQuiet(true);
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--lookup=processor") == 0) engine::QSImageFilter::setGraphicsDisabled(true);
+        else arguments.push_back(argv[i]);
+    }
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
