@@ -25,7 +25,9 @@ QByteArray QSLocalPushService::deviceToken() {
 void QSLocalPushService::registerForRemoteNotificationTypes(int types) {
     if (!defaults_.contains(kEnabledTypesKey)) defaults_.setInt(kEnabledTypesKey, types);
     const QByteArray token = deviceToken();
-    platform::MainQueue::post([this, token] { reportToken(token); });
+    platform::MainQueue::post([this, token, alive = std::weak_ptr<int>(lifetime_)] {
+        if (!alive.expired()) reportToken(token);
+    });
 }
 
 int QSLocalPushService::enabledRemoteNotificationTypes() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "app/QSPushService.h"
 
 namespace platform {
@@ -27,4 +29,5 @@ public:
 private:
     platform::UserDefaults& defaults_;
     int badgeNumber_ = 0;
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);  // answers check it is still here
 };

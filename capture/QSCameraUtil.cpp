@@ -162,8 +162,8 @@ void QSCameraUtil::switchCameras() {
     post([this] {
         if (!hasSession_) return;
         switchInput();
-        applyFocus(platform::CameraMode::Continuous, kCentre);
-        applyExposure(platform::CameraMode::Continuous, kCentre);
+        applyModeAtPoint(CameraSetting::Focus, platform::CameraMode::Continuous, kCentre);
+        applyModeAtPoint(CameraSetting::Exposure, platform::CameraMode::Continuous, kCentre);
         applyMode(CameraSetting::WhiteBalance, platform::CameraMode::Continuous);
     });
 }
@@ -264,7 +264,7 @@ void QSCameraUtil::setFocusMode(int mode) {
 }
 
 void QSCameraUtil::setFocusMode(int mode, QPointF pointOfInterest) {
-    post([this, mode, pointOfInterest] { applyFocus(mode, pointOfInterest); });
+    post([this, mode, pointOfInterest] { applyModeAtPoint(CameraSetting::Focus, mode, pointOfInterest); });
 }
 
 void QSCameraUtil::setExposureMode(int mode) {
@@ -272,7 +272,7 @@ void QSCameraUtil::setExposureMode(int mode) {
 }
 
 void QSCameraUtil::setExposureMode(int mode, QPointF pointOfInterest) {
-    post([this, mode, pointOfInterest] { applyExposure(mode, pointOfInterest); });
+    post([this, mode, pointOfInterest] { applyModeAtPoint(CameraSetting::Exposure, mode, pointOfInterest); });
 }
 
 void QSCameraUtil::setWhiteBalance(int mode) {
@@ -300,41 +300,31 @@ void QSCameraUtil::applyMode(CameraSetting setting, int mode) {
     platform::Trace::message(__func__, __LINE__, "%s", texts.changed);
 }
 
-void QSCameraUtil::applyFocus(int mode, QPointF pointOfInterest) {
+void QSCameraUtil::applyModeAtPoint(CameraSetting setting, int mode, QPointF pointOfInterest) {
     if (!hasSession_) return;
-    if (!session_->isModeSupported(CameraSetting::Focus, mode)) {
-        MX_TRACE("Cannot support Focus Mode:%d", mode);
+    const bool focus = setting == CameraSetting::Focus;
+    if (!session_->isModeSupported(setting, mode)) {
+        platform::Trace::message(__func__, __LINE__, textsFor(setting).cannot, mode);
         return;
     }
     if (!session_->lockForConfiguration()) return;
     if (!isInsideCamera(pointOfInterest)) {
-        MX_TRACE("Focus POI outside the camera: (%f, %f)", pointOfInterest.x(), pointOfInterest.y());
-    } else if (session_->isPointOfInterestSupported(CameraSetting::Focus)) {
-        session_->setPointOfInterest(CameraSetting::Focus, pointOfInterest);
-        MX_TRACE("Set Focus POI : (%f, %f)", pointOfInterest.x(), pointOfInterest.y());
-        if (QSCameraUtilDelegate* receiver = delegate_) receiver->setFocusView(pointOfInterest);
+        // Touches beyond the preview give points past the sensor's edge; the camera gets none.
+        MX_TRACE("POI outside the camera: (%f, %f)", pointOfInterest.x(), pointOfInterest.y());
+    } else if (session_->isPointOfInterestSupported(setting)) {
+        session_->setPointOfInterest(setting, pointOfInterest);
+        MX_TRACE(focus ? "Set Focus POI : (%f, %f)" : "Set Exposure POI : (%f, %f)", pointOfInterest.x(),
+                 pointOfInterest.y());
+        QSCameraUtilDelegate* receiver = delegate_;
+        if (focus && receiver) receiver->setFocusView(pointOfInterest);
     }
-    session_->setMode(CameraSetting::Focus, mode);
+    session_->setMode(setting, mode);
     session_->unlockForConfiguration();
-    MX_TRACE("Changed focus mode: %d", mode);
-}
-
-void QSCameraUtil::applyExposure(int mode, QPointF pointOfInterest) {
-    if (!hasSession_) return;
-    if (!session_->isModeSupported(CameraSetting::Exposure, mode)) {
-        MX_TRACE("Cannot support Exposure Mode:%d", mode);
-        return;
+    if (focus) {
+        MX_TRACE("Changed focus mode: %d", mode);
+    } else {
+        MX_TRACE("%s", textsFor(setting).changed);
     }
-    if (!session_->lockForConfiguration()) return;
-    if (!isInsideCamera(pointOfInterest)) {
-        MX_TRACE("Exposure POI outside the camera: (%f, %f)", pointOfInterest.x(), pointOfInterest.y());
-    } else if (session_->isPointOfInterestSupported(CameraSetting::Exposure)) {
-        session_->setPointOfInterest(CameraSetting::Exposure, pointOfInterest);
-        MX_TRACE("Set Exposure POI : (%f, %f)", pointOfInterest.x(), pointOfInterest.y());
-    }
-    session_->setMode(CameraSetting::Exposure, mode);
-    session_->unlockForConfiguration();
-    MX_TRACE("Changed exposure mode");
 }
 
 // --- Orientation ---------------------------------------------------------------------------

@@ -104,8 +104,8 @@ private:
     void switchInput();
     void capture();
     void applyMode(platform::CameraSetting setting, int mode);
-    void applyFocus(int mode, QPointF pointOfInterest);
-    void applyExposure(int mode, QPointF pointOfInterest);
+    // Focus or exposure: the point first (when the camera takes one), then the mode.
+    void applyModeAtPoint(platform::CameraSetting setting, int mode, QPointF pointOfInterest);
     void stillCaptured(const QByteArray& jpeg, bool fromFrontCamera);
     void reportFailure(const platform::CameraError& error);
     void post(std::function<void()> task);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 
 #include "engine/MXAligner.h"
 #include "engine/MXMatte.h"
@@ -94,7 +95,7 @@ void MXCore::reset() {
 
 bool MXCore::setPreviewImage(const QByteArray& shotBytes, int index) {
     if (!isSlot(index)) return false;
-    removePreviewImage(index);
+    previewImage_[index].reset();
     Buffer decoded = QSImageConverter::imageUncompress(shotBytes, previewWidth_, previewHeight_);
     if (!decoded) {
         MX_TRACE_FAILED();
@@ -310,16 +311,23 @@ struct MXCore::ComposeBuffers {
 
 bool MXCore::composeShot(const QByteArray& bytes, int index, uint8_t* output, bool autoFit, ComposeBuffers& buffers) {
     MX_TRACE("Decompress Image [%d]", index);
+    // The mask is scaled up while the shot decodes: neither needs the other.
+    std::future<bool> maskResized = std::async(std::launch::async, [&] {
+        return MX_GUARDED([&] {
+            const cv::Mat mask = createMaskImageHeader(previewMask_[index].get());
+            cv::resize(mask, buffers.fullMask, cv::Size(imageWidth_, imageHeight_), 0, 0, cv::INTER_LINEAR);
+            return true;
+        }, false);
+    });
     const auto shot = QSImageConverter::imageUncompressView(bytes, imageWidth_, imageHeight_, buffers.shot, buffers.scratch);
-    if (!shot) {
+    const bool resized = maskResized.get();
+    if (!shot || !resized) {
         MX_TRACE_FAILED();
         return false;
     }
     MX_TRACE("Decompress Done [%d]", index);
     MX_TRACE("Synthesize Image [%d]", index);
     return MX_GUARDED([&] {
-        const cv::Mat mask = createMaskImageHeader(previewMask_[index].get());
-        cv::resize(mask, buffers.fullMask, cv::Size(imageWidth_, imageHeight_), 0, 0, cv::INTER_LINEAR);
         MX_TRACE("Resize Mask Done [%d]", index);
         MXShotSource source;
         source.pixels = shot->origin;

@@ -11,7 +11,7 @@
 #include <set>
 #include <unistd.h>
 
-#include "foundation/QSDeviceInfo.h"
+#include "engine/MXCore.h"
 #include "foundation/QSFileManager.h"
 #include "platform/Trace.h"
 
@@ -74,6 +74,11 @@ void syncFolder(const QString& absolutePath) {
     ::close(fd);
 }
 
+int enginePreviewBytes() {
+    const MXCore& core = MXCore::sharedInstance();
+    return core.getPreviewWidth() * core.getPreviewHeight();
+}
+
 bool isPreviewMaskLength(qint64 length) { return length == kSmallPreviewBytes || length == kLargePreviewBytes; }
 
 }  // namespace
@@ -84,7 +89,7 @@ MXDraftManager& MXDraftManager::sharedManager() {
 }
 
 MXDraftManager::MXDraftManager(QSFileManager& fileManager)
-    : _pFileManager(fileManager), dateSource_([] { return QDate::currentDate(); }) {}
+    : _pFileManager(fileManager), dateSource_([] { return QDate::currentDate(); }), previewBytesSource_(enginePreviewBytes) {}
 
 void MXDraftManager::setOriginalPathes(const QStringList& shotIds) { _pArrOriginPath = shotIds; }
 
@@ -97,12 +102,8 @@ void MXDraftManager::setDateSource(DateSource source) {
     dateSource_ = source ? std::move(source) : DateSource([] { return QDate::currentDate(); });
 }
 
-int MXDraftManager::previewMaskBytes() {
-    // The engine's preview: 640 wide on high-resolution screens and tablets, 320 otherwise,
-    // and 4/3 as high rounded down to an even number.
-    const int width = (QSDeviceInfo::isRetina() || QSDeviceInfo::isPad()) ? 640 : 320;
-    const int height = (width * 4 / 3) & ~1;
-    return width * height;
+void MXDraftManager::setPreviewMaskBytesSource(PreviewBytesSource source) {
+    previewBytesSource_ = source ? std::move(source) : PreviewBytesSource(enginePreviewBytes);
 }
 
 QByteArray MXDraftManager::dataWithBytes(const void* bytes, int length) {

@@ -24,6 +24,7 @@ class MXDraftManager {
 public:
     static constexpr int kMaskSlots = 6;
     using DateSource = std::function<QDate()>;
+    using PreviewBytesSource = std::function<int()>;
 
     static MXDraftManager& sharedManager();
 
@@ -59,10 +60,12 @@ public:
     static QString draftName(const QString& dateFolder, int number);
     static bool isDraftPath(const QString& path);
     // Bytes of one mask buffer at the engine's preview size.
-    static int previewMaskBytes();
+    int previewMaskBytes() const { return previewBytesSource_(); }
 
-    // Test seam: the local date a save files its draft under.
+    // Test seams: the local date a save files its draft under, and the preview size (the
+    // engine's by default).
     void setDateSource(DateSource source);
+    void setPreviewMaskBytesSource(PreviewBytesSource source);
 
 private:
     struct CreatedFolders {
@@ -98,4 +101,5 @@ private:
     unsigned char* const* _ppMaskDatas = nullptr;
     int _nMaskSize = 0;
     DateSource dateSource_;
+    PreviewBytesSource previewBytesSource_;
 };

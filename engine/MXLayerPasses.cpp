@@ -17,19 +17,39 @@ void forRows(int height, Rows rows) {
     }, stripes);
 }
 
-// Visits every pixel tile by tile (bands of rows in parallel, tiles of 64 columns inside a band),
-// so that a shot read through a turn or a homography stays in cache.
+// Visits every painted pixel (mask above 2) whose source hits the shot, with that source colour,
+// tile by tile: bands of rows in parallel, tiles of 64 columns inside a band, so that a shot read
+// through a turn or a homography stays in cache. Row pieces without paint are skipped with one
+// vectorised look; the warped taps of a piece are computed together.
 template <typename Pixel>
-void forTiles(int width, int height, Pixel pixel) {
-    constexpr int kTileRows = 32, kTileColumns = 64;
+void forPaintedPixels(const uint8_t* mask, int width, int height, const MXShotSource& shot, Pixel pixel) {
+    constexpr int kTileRows = 32, kTileColumns = MXWarpedRun::kLength;
     const int bands = (height + kTileRows - 1) / kTileRows;
     cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
+        MXWarpedRun run;
         for (int band = range.start; band < range.end; ++band) {
             const int top = band * kTileRows, bottom = std::min(height, top + kTileRows);
             for (int left = 0; left < width; left += kTileColumns) {
                 const int right = std::min(width, left + kTileColumns);
                 for (int y = top; y < bottom; ++y) {
-                    for (int x = left; x < right; ++x) pixel(x, y);
+                    const uint8_t* row = mask + static_cast<long>(y) * width;
+                    uint8_t highest = 0;
+                    for (int x = left; x < right; ++x) highest = std::max(highest, row[x]);
+                    if (highest <= 2) continue;
+                    if (shot.warped) run.compute(left, y, shot.homography.data());
+                    for (int x = left; x < right; ++x) {
+                        if (row[x] <= 2) continue;
+                        int source[3] = {0, 0, 0};
+                        if (shot.warped) {
+                            if (run.sample(x - left, source, shot.pixels, shot.width, shot.height, shot.stepX, shot.stepY) == 0) {
+                                continue;
+                            }
+                        } else {
+                            const uint8_t* p = shot.pixels + x * shot.stepX + y * shot.stepY;
+                            source[0] = p[0], source[1] = p[1], source[2] = p[2];
+                        }
+                        pixel(x, y, row[x], source);
+                    }
                 }
             }
         }
@@ -39,11 +59,7 @@ void forTiles(int width, int height, Pixel pixel) {
 // kChannels bytes per target pixel; kR, kG, kB the byte of each colour.
 template <int kChannels, int kR, int kG, int kB>
 void layOver(uint8_t* target, long stride, int width, int height, const uint8_t* mask, const MXShotSource& shot) {
-    forTiles(width, height, [&](int x, int y) {
-        const int m = mask[static_cast<long>(y) * width + x];
-        if (m <= 2) return;
-        int source[3] = {0, 0, 0};
-        if (!MXLayerPasses::sourcePixel(shot, x, y, source)) return;
+    forPaintedPixels(mask, width, height, shot, [&](int x, int y, int m, const int source[3]) {
         uint8_t* pixel = target + y * stride + x * kChannels;
         pixel[kR] = static_cast<uint8_t>(MXLayerPasses::blendLower(m, source[0], pixel[kR]));
         pixel[kG] = static_cast<uint8_t>(MXLayerPasses::blendLower(m, source[1], pixel[kG]));
@@ -52,18 +68,6 @@ void layOver(uint8_t* target, long stride, int width, int height, const uint8_t*
 }
 
 }  // namespace
-
-bool MXLayerPasses::sourcePixel(const MXShotSource& shot, int x, int y, int rgb[3]) {
-    if (!shot.warped) {
-        const uint8_t* pixel = shot.pixels + x * shot.stepX + y * shot.stepY;
-        rgb[0] = pixel[0];
-        rgb[1] = pixel[1];
-        rgb[2] = pixel[2];
-        return true;
-    }
-    const float* h = shot.homography.data();
-    return sampleOrientedPixel(rgb, x, y, h, h + 3, h + 6, shot.pixels, shot.width, shot.height, shot.stepX, shot.stepY) > 0;
-}
 
 void MXLayerPasses::layOverRgb(uint8_t* rgb, int width, int height, const uint8_t* mask, const MXShotSource& shot) {
     layOver<3, 0, 1, 2>(rgb, static_cast<long>(width) * 3, width, height, mask, shot);
@@ -75,12 +79,8 @@ void MXLayerPasses::layOverBgra(uint8_t* bgra, long stride, int width, int heigh
 }
 
 void MXLayerPasses::accumulateUpper(uint8_t* rgba, int width, int height, const uint8_t* mask, const MXShotSource& shot) {
-    forTiles(width, height, [&](int x, int y) {
+    forPaintedPixels(mask, width, height, shot, [&](int x, int y, int e, const int source[3]) {
         const long at = static_cast<long>(y) * width + x;
-        const int e = mask[at];
-        if (e <= 2) return;
-        int source[3] = {0, 0, 0};
-        if (!sourcePixel(shot, x, y, source)) return;
         accumulate(e, source, rgba + at * 4, rgba[at * 4 + 3]);
     });
 }

@@ -43,9 +43,6 @@ public:
         return (a * colour + (255 - a) * current) >> 8;
     }
 
-    // The shot's pixel at base position (x, y); false when the warped taps all miss it.
-    static bool sourcePixel(const MXShotSource& shot, int x, int y, int rgb[3]);
-
     // Lays `shot` over an RGB target (3 bytes per pixel, stride width x 3).
     static void layOverRgb(uint8_t* rgb, int width, int height, const uint8_t* mask, const MXShotSource& shot);
     // Lays `shot` over a 32-bit B, G, R, A target.

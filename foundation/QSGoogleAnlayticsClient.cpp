@@ -146,9 +146,10 @@ void QSGoogleAnlayticsClient::dispatch() {
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/plain; charset=utf-8"));
     request.setTransferTimeout(kRequestTimeoutMs);
     QNetworkReply* reply = network()->post(request, batch.join(QLatin1Char('\n')).toUtf8());
-    QObject::connect(reply, &QNetworkReply::finished, network(), [this, reply, batch] {
+    QObject::connect(reply, &QNetworkReply::finished, network(), [this, reply, batch, alive = std::weak_ptr<int>(lifetime_)] {
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         reply->deleteLater();
+        if (alive.expired()) return;
         finishDispatch(batch, status >= 200 && status < 300);
     });
 }

@@ -88,4 +88,6 @@ private:
     bool trackUncaughtExceptions_ = false;
     bool debug_ = false;
     bool dispatching_ = false;
+    // Replies check it, so a reply that comes after the client went is dropped.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

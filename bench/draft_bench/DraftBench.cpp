@@ -67,7 +67,7 @@ struct DraftScene {
             shotBytes += jpeg.size();
             ids << QString::number(shot);
         }
-        const int maskSize = MXDraftManager::previewMaskBytes();
+        const int maskSize = store->previewMaskBytes();
         for (int slot = 1; slot < kShots; ++slot) {
             masks[slot].assign(maskSize, 0);
             std::fill(masks[slot].begin() + maskSize / 3, masks[slot].begin() + maskSize / 2, 254);

@@ -1,6 +1,7 @@
 #include "platform/camera/CameraThread.h"
 
 #include <future>
+#include <memory>
 
 namespace platform {
 
@@ -25,9 +26,10 @@ void CameraThread::post(std::function<void()> task) {
 
 void CameraThread::waitUntilIdle() {
     if (isCurrent()) return;
-    std::promise<void> reached;
-    std::future<void> done = reached.get_future();
-    post([&reached] { reached.set_value(); });
+    // Shared, so that the camera thread never touches a promise this call has already dropped.
+    auto reached = std::make_shared<std::promise<void>>();
+    std::future<void> done = reached->get_future();
+    post([reached] { reached->set_value(); });
     done.wait();
 }
 

@@ -185,10 +185,13 @@ void QtCaptureSession::stillFailed(int id, const QString& message) {
 }
 
 void QtCaptureSession::liveFrameArrived(const QVideoFrame& frame) {
-    if (!preview() || !running_ || convertingFrame_.exchange(true)) return;
+    // Frames queue up on this thread faster than they can be converted: show at most 20 a second.
+    constexpr qint64 kFrameIntervalMs = 50;
+    if (!preview() || !running_) return;
+    if (sinceLastPreview_.isValid() && sinceLastPreview_.elapsed() < kFrameIntervalMs) return;
+    sinceLastPreview_.start();
     const QImage picture = FrameSequenceSession::fitToPreview(PortraitCrop::apply(frame.toImage()));
     if (!picture.isNull()) preview()->present(picture);
-    convertingFrame_ = false;
 }
 
 bool QtCaptureSession::isModeSupported(CameraSetting setting, int mode) const {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
-#include <atomic>
 #include <map>
 #include <memory>
 
@@ -63,7 +63,7 @@ private:
     std::unique_ptr<QCamera> camera_;
     std::optional<CameraDeviceInfo> input_;
     std::map<int, StillCompletion> pendingStills_;
-    std::atomic<bool> convertingFrame_{false};
+    QElapsedTimer sinceLastPreview_;
     bool running_ = false;
     QPointF exposurePoint_{0.5, 0.5};
 };

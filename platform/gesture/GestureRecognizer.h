@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/view/Touch.h"
@@ -69,6 +70,8 @@ public:
     void setBeginGate(std::function<bool(GestureRecognizer*)> gate) { beginGate_ = std::move(gate); }
     bool isActive() const { return state_ == GestureState::Began || state_ == GestureState::Changed; }
     bool isFinished() const;
+    // Expires when the recogniser is destroyed (holders that do not own it check this).
+    std::weak_ptr<int> lifeToken() const { return lifeToken_; }
 
 protected:
     // Moves to the state; Began, Changed and Ended call the actions. A start may be refused
@@ -89,6 +92,7 @@ private:
     bool simultaneous_ = false;
     GestureRecognizerDelegate* delegate_ = nullptr;
     std::function<bool(GestureRecognizer*)> beginGate_;
+    std::shared_ptr<int> lifeToken_ = std::make_shared<int>(0);
 };
 
 }  // namespace platform

@@ -4,20 +4,11 @@
 
 namespace platform {
 
-LongPressGestureRecognizer::~LongPressGestureRecognizer() { cancelTimer(); }
-
-void LongPressGestureRecognizer::cancelTimer() {
-    if (timer_) Clock::shared().cancel(timer_);
-    timer_ = 0;
-}
-
 void LongPressGestureRecognizer::touchesBegan(const Touches& touches) {
     GestureRecognizer::touchesBegan(touches);
     if (state() != GestureState::Possible) return;
     start_ = centroid();
-    cancelTimer();
-    timer_ = Clock::shared().schedule(minimumDuration_, [this] {
-        timer_ = 0;
+    pressTimer_.start(minimumDuration_, [this] {
         if (state() == GestureState::Possible && !touches_.empty()) setState(GestureState::Began);
     });
 }
@@ -26,7 +17,7 @@ void LongPressGestureRecognizer::touchesMoved(const Touches& touches) {
     GestureRecognizer::touchesMoved(touches);
     if (state() == GestureState::Possible) {
         if (QLineF(start_, centroid()).length() > allowableMovement_) {
-            cancelTimer();
+            pressTimer_.cancel();
             setState(GestureState::Failed);
         }
     } else if (isActive()) {
@@ -38,7 +29,7 @@ void LongPressGestureRecognizer::touchesEnded(const Touches& touches) {
     wheelLocation_ = centroid();
     GestureRecognizer::touchesEnded(touches);
     if (!touches_.empty()) return;
-    cancelTimer();
+    pressTimer_.cancel();
     if (isActive()) {
         setState(GestureState::Ended);
     } else if (state() == GestureState::Possible) {
@@ -47,7 +38,7 @@ void LongPressGestureRecognizer::touchesEnded(const Touches& touches) {
 }
 
 void LongPressGestureRecognizer::reset() {
-    cancelTimer();
+    pressTimer_.cancel();
     GestureRecognizer::reset();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clock.h"
+#include "platform/anim/OneShotTimer.h"
 #include "platform/gesture/GestureRecognizer.h"
 
 namespace platform {
@@ -10,7 +10,6 @@ namespace platform {
 class LongPressGestureRecognizer : public GestureRecognizer {
 public:
     using GestureRecognizer::GestureRecognizer;
-    ~LongPressGestureRecognizer() override;
 
     double minimumPressDuration() const { return minimumDuration_; }
     void setMinimumPressDuration(double seconds) { minimumDuration_ = seconds; }
@@ -23,12 +22,10 @@ public:
     void reset() override;
 
 private:
-    void cancelTimer();
-
     double minimumDuration_ = 0.5;
     double allowableMovement_ = 10;
     QPointF start_;
-    Clock::TimerId timer_ = 0;
+    OneShotTimer pressTimer_;
 };
 
 }  // namespace platform

@@ -9,16 +9,9 @@ constexpr double kAllowedMovement = 10;
 constexpr double kNextTapWithin = 0.35;
 }  // namespace
 
-TapGestureRecognizer::~TapGestureRecognizer() { cancelWait(); }
-
-void TapGestureRecognizer::cancelWait() {
-    if (waitTimer_) Clock::shared().cancel(waitTimer_);
-    waitTimer_ = 0;
-}
-
 void TapGestureRecognizer::touchesBegan(const Touches& touches) {
     GestureRecognizer::touchesBegan(touches);
-    cancelWait();
+    nextTapWait_.cancel();
     if (touches_.size() == touches.size()) start_ = centroid();
     mostTouches_ = std::max(mostTouches_, numberOfTouches());
     if (mostTouches_ > touchesRequired_) setState(GestureState::Failed);
@@ -44,8 +37,7 @@ void TapGestureRecognizer::touchesEnded(const Touches& touches) {
         setState(GestureState::Ended);
         return;
     }
-    waitTimer_ = Clock::shared().schedule(kNextTapWithin, [this] {
-        waitTimer_ = 0;
+    nextTapWait_.start(kNextTapWithin, [this] {
         if (state() == GestureState::Possible) {
             setState(GestureState::Failed);
             reset();
@@ -54,7 +46,7 @@ void TapGestureRecognizer::touchesEnded(const Touches& touches) {
 }
 
 void TapGestureRecognizer::reset() {
-    if (waitTimer_ && state() == GestureState::Possible) return;  // waiting for the next tap
+    if (nextTapWait_.isPending() && state() == GestureState::Possible) return;  // waiting for the next tap
     GestureRecognizer::reset();
     taps_ = 0;
     mostTouches_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clock.h"
+#include "platform/anim/OneShotTimer.h"
 #include "platform/gesture/GestureRecognizer.h"
 
 namespace platform {
@@ -10,7 +10,6 @@ namespace platform {
 class TapGestureRecognizer : public GestureRecognizer {
 public:
     using GestureRecognizer::GestureRecognizer;
-    ~TapGestureRecognizer() override;
 
     int numberOfTapsRequired() const { return tapsRequired_; }
     void setNumberOfTapsRequired(int taps) { tapsRequired_ = std::max(1, taps); }
@@ -23,14 +22,12 @@ public:
     void reset() override;
 
 private:
-    void cancelWait();
-
     int tapsRequired_ = 1;
     int touchesRequired_ = 1;
     int taps_ = 0;
     int mostTouches_ = 0;
     QPointF start_;
-    Clock::TimerId waitTimer_ = 0;
+    OneShotTimer nextTapWait_;
 };
 
 }  // namespace platform

@@ -6,13 +6,6 @@ namespace {
 constexpr double kWheelIdle = 0.25;
 }
 
-TwoFingerGestureRecognizer::~TwoFingerGestureRecognizer() { cancelWheelEnd(); }
-
-void TwoFingerGestureRecognizer::cancelWheelEnd() {
-    if (wheelEnd_) Clock::shared().cancel(wheelEnd_);
-    wheelEnd_ = 0;
-}
-
 void TwoFingerGestureRecognizer::touchesBegan(const Touches& touches) {
     GestureRecognizer::touchesBegan(touches);
     if (touches_.size() >= 2 && !tracking_) {
@@ -55,16 +48,14 @@ void TwoFingerGestureRecognizer::wheelStep(const QPointF& windowLocation, const 
     apply();
     setState(starting ? GestureState::Began : GestureState::Changed);
     if (!isActive()) return;
-    cancelWheelEnd();
-    wheelEnd_ = Clock::shared().schedule(kWheelIdle, [this] {
-        wheelEnd_ = 0;
+    wheelEnd_.start(kWheelIdle, [this] {
         if (isActive()) setState(GestureState::Ended);
         reset();
     });
 }
 
 void TwoFingerGestureRecognizer::reset() {
-    cancelWheelEnd();
+    wheelEnd_.cancel();
     GestureRecognizer::reset();
     tracking_ = false;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Clock.h"
+#include "platform/anim/OneShotTimer.h"
 #include "platform/gesture/GestureRecognizer.h"
 
 namespace platform {
@@ -10,7 +10,6 @@ namespace platform {
 class TwoFingerGestureRecognizer : public GestureRecognizer {
 public:
     using GestureRecognizer::GestureRecognizer;
-    ~TwoFingerGestureRecognizer() override;
 
     void touchesBegan(const Touches& touches) override;
     void touchesMoved(const Touches& touches) override;
@@ -27,11 +26,9 @@ protected:
     void wheelStep(const QPointF& windowLocation, const std::function<void()>& apply);
 
 private:
-    void cancelWheelEnd();
-
     double startMeasure_ = 0;
     bool tracking_ = false;
-    Clock::TimerId wheelEnd_ = 0;
+    OneShotTimer wheelEnd_;
 };
 
 }  // namespace platform

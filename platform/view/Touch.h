@@ -31,6 +31,8 @@ public:
     void setPhase(TouchPhase phase) { phase_ = phase; }
     void setView(View* view);
     void setTapCount(int count) { tapCount_ = count; }
+    bool isDeliveredToView() const { return deliveredToView_; }
+    void setDeliveredToView(bool delivered) { deliveredToView_ = delivered; }
 
 private:
     int id_;
@@ -39,6 +41,7 @@ private:
     TouchPhase phase_ = TouchPhase::Began;
     double timestamp_;
     int tapCount_ = 1;
+    bool deliveredToView_ = true;
     QPointer<View> view_;
 };
 

@@ -12,7 +12,16 @@ namespace platform {
 TouchDispatcher::TouchDispatcher(View* root) : root_(root) {}
 
 TouchDispatcher::~TouchDispatcher() {
-    for (GestureRecognizer* recognizer : sequence_.recognizers) recognizer->setBeginGate({});
+    for (GestureRecognizer* recognizer : liveRecognizers()) recognizer->setBeginGate({});
+}
+
+// The recognisers of the sequence still alive: a handler may delete a view with its recognisers.
+std::vector<GestureRecognizer*> TouchDispatcher::liveRecognizers() const {
+    std::vector<GestureRecognizer*> live;
+    for (const Tracked& tracked : sequence_.recognizers) {
+        if (!tracked.alive.expired()) live.push_back(tracked.recognizer);
+    }
+    return live;
 }
 
 double TouchDispatcher::now() const { return Clock::shared().now(); }
@@ -21,23 +30,22 @@ void TouchDispatcher::gather(View* view) {
     for (View* v = view; v; v = v->superview()) {
         for (GestureRecognizer* recognizer : v->gestureRecognizers()) {
             if (!recognizer->isEnabled()) continue;
-            if (std::find(sequence_.recognizers.begin(), sequence_.recognizers.end(), recognizer) !=
-                sequence_.recognizers.end()) {
-                continue;
-            }
+            const std::vector<GestureRecognizer*> known = liveRecognizers();
+            if (std::find(known.begin(), known.end(), recognizer) != known.end()) continue;
             recognizer->setBeginGate([this](GestureRecognizer* r) { return mayBegin(r); });
-            sequence_.recognizers.push_back(recognizer);
+            sequence_.recognizers.push_back({recognizer, recognizer->lifeToken()});
         }
     }
 }
 
 bool TouchDispatcher::mayBegin(GestureRecognizer* starting) {
-    for (GestureRecognizer* other : sequence_.recognizers) {
+    const std::vector<GestureRecognizer*> recognizers = liveRecognizers();
+    for (GestureRecognizer* other : recognizers) {
         if (other == starting || !other->isActive()) continue;
         if (!starting->canRunWith(other)) return false;
     }
     // The winner excludes the others still deciding, unless they may run together.
-    for (GestureRecognizer* other : sequence_.recognizers) {
+    for (GestureRecognizer* other : recognizers) {
         if (other == starting || other->state() != GestureState::Possible) continue;
         if (!starting->canRunWith(other)) other->setBeginGate([](GestureRecognizer*) { return false; });
     }
@@ -50,7 +58,7 @@ void TouchDispatcher::cancelViewTouches() {
     sequence_.viewTouchesCancelled = true;
     std::map<View*, Touches> byView;
     for (auto& [id, touch] : touches_) {
-        if (touch->view()) byView[touch->view()].push_back(touch.get());
+        if (touch->view() && touch->isDeliveredToView()) byView[touch->view()].push_back(touch.get());
     }
     for (auto& [view, touches] : byView) {
         for (Touch* touch : touches) touch->setPhase(TouchPhase::Cancelled);
@@ -60,9 +68,10 @@ void TouchDispatcher::cancelViewTouches() {
 
 void TouchDispatcher::deliver(Touch* touch, DeliverToRecognizer toRecognizer, DeliverToView toView) {
     const Touches one{touch};
-    const std::vector<GestureRecognizer*> recognizers = sequence_.recognizers;
-    for (GestureRecognizer* recognizer : recognizers) {
-        if (recognizer->isFinished() && recognizer->state() != GestureState::Possible) continue;
+    for (const Tracked& tracked : std::vector<Tracked>(sequence_.recognizers)) {
+        if (tracked.alive.expired()) continue;
+        GestureRecognizer* recognizer = tracked.recognizer;
+        if (recognizer->isFinished()) continue;
         View* owner = recognizer->view();
         if (!owner || !touch->view() || !touch->view()->isDescendantOf(owner)) continue;
         if (recognizer->delegate() && touch->phase() == TouchPhase::Began &&
@@ -71,7 +80,9 @@ void TouchDispatcher::deliver(Touch* touch, DeliverToRecognizer toRecognizer, De
         }
         (recognizer->*toRecognizer)(one);
     }
-    if (!sequence_.viewTouchesCancelled && touch->view()) (touch->view()->*toView)(one);
+    if (!sequence_.viewTouchesCancelled && touch->view() && touch->isDeliveredToView()) {
+        (touch->view()->*toView)(one);
+    }
 }
 
 void TouchDispatcher::begin(int id, const QPointF& windowPoint) {
@@ -79,6 +90,12 @@ void TouchDispatcher::begin(int id, const QPointF& windowPoint) {
     auto touch = std::make_unique<Touch>(id, windowPoint, now());
     View* hit = root_ ? root_->hitTest(root_->convertPointFrom(windowPoint, nullptr)) : nullptr;
     touch->setView(hit);
+    // A view that takes one finger at a time does not see a second one (its recognisers do).
+    if (hit && !hit->isMultipleTouchEnabled()) {
+        for (const auto& [otherId, other] : touches_) {
+            if (other->view() == hit && other->isDeliveredToView()) touch->setDeliveredToView(false);
+        }
+    }
     Touch* raw = touch.get();
     touches_[id] = std::move(touch);
     gather(hit);
@@ -122,7 +139,7 @@ void TouchDispatcher::cancelAll() {
 
 void TouchDispatcher::finishSequenceIfDone() {
     if (!touches_.empty()) return;
-    for (GestureRecognizer* recognizer : sequence_.recognizers) {
+    for (GestureRecognizer* recognizer : liveRecognizers()) {
         recognizer->setBeginGate({});
         if (recognizer->state() != GestureState::Possible) recognizer->reset();
     }

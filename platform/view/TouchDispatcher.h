@@ -33,8 +33,12 @@ public:
     int activeTouchCount() const { return int(touches_.size()); }
 
 private:
+    struct Tracked {
+        GestureRecognizer* recognizer;
+        std::weak_ptr<int> alive;
+    };
     struct Sequence {
-        std::vector<GestureRecognizer*> recognizers;
+        std::vector<Tracked> recognizers;
         bool viewTouchesCancelled = false;
     };
     using DeliverToView = void (View::*)(const Touches&);
@@ -45,6 +49,7 @@ private:
     bool mayBegin(GestureRecognizer* recognizer);
     void cancelViewTouches();
     void finishSequenceIfDone();
+    std::vector<GestureRecognizer*> liveRecognizers() const;
     double now() const;
 
     View* root_;

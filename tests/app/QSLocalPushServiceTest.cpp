@@ -34,3 +34,20 @@ TEST(QSLocalPushService, UserNarrowedTypesStay) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QSLocalPushService, AnswerDueAfterTheServiceWentIsDropped) {
+    testing_support::TempDir dir;
+    platform::UserDefaults defaults(dir.file("settings.ini"));
+    int answers = 0;
+    {
+        QSLocalPushService service(defaults);
+        service.setHandlers([&](const QByteArray&) { ++answers; }, {});
+        service.registerForRemoteNotificationTypes(7);
+    }
+    testing_support::drainMainQueue();
+    EXPECT_EQ(answers, 0);
+}
+
+}  // namespace

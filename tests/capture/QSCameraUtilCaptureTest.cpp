@@ -18,9 +18,6 @@ using testing_support::meanChannelDifference;
 
 namespace {
 
-constexpr int kBackCamera = 1;
-constexpr int kFrontCamera = 0;
-
 class SampleCameraCapture : public ::testing::Test {
 protected:
     WrappedCamera<SampleCaptureSession> open(int camera, const CameraFaults& faults = {}) {

@@ -16,7 +16,6 @@ using testing_support::meanChannelDifference;
 
 namespace {
 
-constexpr int kBackCamera = 1;
 // A 3:4 host that is exactly one preview frame big at two pixels per point.
 const QRectF kHostFrame(0, 0, 306, 408);
 

@@ -23,8 +23,6 @@ using platform::SampleCaptureSession;
 
 namespace {
 
-constexpr int kBackCamera = 1;
-constexpr int kFrontCamera = 0;
 const QSize kSmallFrame(240, 320);
 
 // Collects trace lines for the life of the object.

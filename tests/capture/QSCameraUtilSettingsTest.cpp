@@ -17,8 +17,6 @@ using platform::SampleCaptureSession;
 
 namespace {
 
-constexpr int kBackCamera = 1;
-
 class CameraSettings : public ::testing::Test {
 protected:
     CameraSettings() {

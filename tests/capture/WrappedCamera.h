@@ -6,6 +6,10 @@
 #include "capture/QSCameraUtil.h"
 #include "platform/camera/CameraFaults.h"
 
+// The camera arguments of QSCameraUtil.
+constexpr int kBackCamera = 1;
+constexpr int kFrontCamera = 0;
+
 // A camera wrapper over a session the test makes, with the session kept at hand for looking
 // at what the wrapper did to it. Faults given here are in place when the camera opens.
 template <typename Session>

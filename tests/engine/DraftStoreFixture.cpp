@@ -5,9 +5,7 @@
 #include <QFile>
 #include <QPainter>
 
-#include "foundation/QSDeviceInfo.h"
 #include "platform/AtomicFile.h"
-#include "platform/DeviceProfile.h"
 #include "platform/JpegCodec.h"
 #include "platform/Trace.h"
 
@@ -15,6 +13,7 @@ void DraftStoreFixture::SetUp() {
     defaults_ = std::make_unique<platform::UserDefaults>(settingsDir_.file("settings.ini"));
     files_ = std::make_unique<QSFileManager>(docs_.path(), *defaults_);
     store_ = std::make_unique<MXDraftManager>(*files_);
+    store_->setPreviewMaskBytesSource([this] { return previewBytes_; });
     preview_ = patternImage(96, 128, 99);
     platform::Trace::setSink([this](const std::string& line) { traces_.push_back(line); });
 }
@@ -22,8 +21,6 @@ void DraftStoreFixture::SetUp() {
 void DraftStoreFixture::TearDown() {
     platform::Trace::setSink({});
     platform::AtomicFile::setFaultInjector({});
-    platform::DeviceProfile::setCurrent(platform::DeviceProfile::defaultProfile());
-    QSDeviceInfo::resetTabletAnswerForTesting();
 }
 
 QImage DraftStoreFixture::patternImage(int width, int height, int seed) {
@@ -47,7 +44,7 @@ void DraftStoreFixture::shootInstance(const QStringList& shotIds) {
 }
 
 void DraftStoreFixture::paintSlots(const std::vector<int>& maskedSlots) {
-    const int size = MXDraftManager::previewMaskBytes();
+    const int size = store_->previewMaskBytes();
     for (int slot : maskedSlots) {
         buffers_[slot].resize(size);
         for (int i = 0; i < size; ++i) buffers_[slot][i] = static_cast<unsigned char>((i * (slot + 3) / 7) & 0xFE);
@@ -58,7 +55,7 @@ void DraftStoreFixture::paintSlots(const std::vector<int>& maskedSlots) {
 bool DraftStoreFixture::saveDraft(const QDate& day, const QStringList& shotIds) {
     store_->setDateSource([day] { return day; });
     store_->setOriginalPathes(shotIds);
-    store_->setMaskingDatas(maskTable_.data(), MXDraftManager::previewMaskBytes());
+    store_->setMaskingDatas(maskTable_.data(), store_->previewMaskBytes());
     return store_->savdDraftData(platform::Image(preview_));
 }
 

@@ -57,6 +57,7 @@ protected:
     std::array<std::vector<unsigned char>, MXDraftManager::kMaskSlots> buffers_;
     std::array<unsigned char*, MXDraftManager::kMaskSlots> maskTable_{};
     std::vector<std::string> traces_;
+    int previewBytes_ = 640 * 852;
 
 private:
     QMap<QString, QByteArray> shots_;

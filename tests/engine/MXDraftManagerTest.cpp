@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "foundation/QSDeviceInfo.h"
-#include "platform/DeviceProfile.h"
 #include "platform/JpegCodec.h"
 #include "tests/engine/DraftStoreFixture.h"
 
@@ -61,43 +59,37 @@ TEST_F(DraftSaveTest, ReadsBackShotsAndMasksByteForByte) {
     EXPECT_TRUE(masks[5].isEmpty());
 }
 
-struct ProfileMaskCase {
-    const char* profile;
-    int maskBytes;
+struct PreviewCase {
+    const char* label;
+    int width;
+    int height;
 };
 
-void PrintTo(const ProfileMaskCase& c, std::ostream* os) { *os << c.profile; }
+void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.label; }
 
-class DraftMaskSizeTest : public DraftStoreFixture, public ::testing::WithParamInterface<ProfileMaskCase> {};
+class DraftMaskSizeTest : public DraftStoreFixture, public ::testing::WithParamInterface<PreviewCase> {};
 
 TEST_P(DraftMaskSizeTest, MaskFileHoldsOnePreviewBufferOfTheDevice) {
-    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::named(GetParam().profile));
-    QSDeviceInfo::resetTabletAnswerForTesting();
-    ASSERT_EQ(MXDraftManager::previewMaskBytes(), GetParam().maskBytes);
-
+    previewBytes_ = GetParam().width * GetParam().height;
     shootInstance({"1", "2"});
     paintSlots({1});
     ASSERT_TRUE(saveDraft(kDay, {"1", "2"}));
-    EXPECT_EQ(readFile("draft/20131220/1/mask/2_m.dat").size(), GetParam().maskBytes);
+    EXPECT_EQ(readFile("draft/20131220/1/mask/2_m.dat").size(), previewBytes_);
     EXPECT_EQ(store_->loadDraftMaskList("draft/20131220/1")[1], maskBytes(1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Profiles, DraftMaskSizeTest,
-                         ::testing::Values(ProfileMaskCase{"phone", 136320}, ProfileMaskCase{"phone-retina", 545280},
-                                           ProfileMaskCase{"phone5", 545280}, ProfileMaskCase{"pad", 545280}),
-                         [](const ::testing::TestParamInfo<ProfileMaskCase>& info) {
-                             return QString(info.param.profile).replace('-', '_').toStdString();
-                         });
+// 136,320 bytes on low-resolution phones, 545,280 on high-resolution screens and tablets.
+INSTANTIATE_TEST_SUITE_P(Previews, DraftMaskSizeTest,
+                         ::testing::Values(PreviewCase{"Small", 320, 426}, PreviewCase{"Large", 640, 852}),
+                         [](const ::testing::TestParamInfo<PreviewCase>& info) { return std::string(info.param.label); });
 
 TEST_F(DraftSaveTest, MasksOfTheOtherPreviewSizeAreNotReadBackButTheDraftStaysListed) {
-    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::named("phone"));
-    QSDeviceInfo::resetTabletAnswerForTesting();
+    previewBytes_ = 320 * 426;
     shootInstance({"1", "2"});
     paintSlots({1});
     ASSERT_TRUE(saveDraft(kDay, {"1", "2"}));
 
-    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::named("phone5"));
-    QSDeviceInfo::resetTabletAnswerForTesting();
+    previewBytes_ = 640 * 852;
     const QList<QByteArray> masks = store_->loadDraftMaskList("draft/20131220/1");
     ASSERT_EQ(masks.size(), 6);
     for (const QByteArray& mask : masks) EXPECT_TRUE(mask.isEmpty());
@@ -111,7 +103,7 @@ TEST_F(DraftSaveTest, RefusesPictureLessOrOversizedShotListsAndForeignMaskSizes)
     paintSlots({1});
     EXPECT_FALSE(saveDraft(kDay, {}));
     EXPECT_FALSE(saveDraft(kDay, {"1", "2", "3", "4", "5", "6", "7"}));
-    store_->setMaskingDatas(maskTable_.data(), MXDraftManager::previewMaskBytes() / 2);
+    store_->setMaskingDatas(maskTable_.data(), store_->previewMaskBytes() / 2);
     EXPECT_FALSE(store_->savdDraftData(platform::Image(preview_)));
     EXPECT_FALSE(store_->savdDraftData(platform::Image()));  // no preview to keep
     EXPECT_FALSE(saveDraft(QDate(), {"1", "2"}));            // no calendar date

@@ -117,6 +117,33 @@ TEST(MXWarpSampler, MissesLeaveZeroTaps) {
     EXPECT_EQ(shot.sample(flat, 3, 3, out), 0);
 }
 
+// The run sampler used by the passes must give exactly the per-pixel sampler's answers.
+TEST(MXWarpSampler, RunOfPixelsMatchesThePixelByPixelSampler) {
+    constexpr int kWidth = 90, kHeight = 70;
+    std::vector<uint8_t> pixels(kWidth * kHeight * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 37 % 251);
+    const float homographies[][9] = {
+        {1, 0, 0, 0, 1, 0, 0, 0, 1},
+        {0.99f, 0.02f, 3.3f, -0.015f, 1.01f, -2.7f, 1e-4f, -2e-4f, 1},
+        {1, 0, 0, 0, 1, 0, 0.02f, 0, -1},  // W crosses zero at x = 50
+        {1, 0, -500, 0, 1, 0, 0, 0, 1},
+    };
+    for (const auto& h : homographies) {
+        MXWarpedRun run;
+        for (int y = 0; y < kHeight; y += 3) {
+            for (int left = 0; left < kWidth; left += MXWarpedRun::kLength) {
+                run.compute(left, y, h);
+                for (int x = left; x < std::min(kWidth, left + MXWarpedRun::kLength); ++x) {
+                    int expected[3] = {0, 0, 0}, got[3] = {0, 0, 0};
+                    const int hits = sampleWarpedPixel(expected, x, y, h, h + 3, h + 6, pixels.data(), kWidth, kHeight, kWidth * 3);
+                    ASSERT_EQ(run.sample(x - left, got, pixels.data(), kWidth, kHeight, 3, kWidth * 3), hits) << x << "," << y;
+                    ASSERT_TRUE(std::equal(expected, expected + 3, got)) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(MXLayerRules, PinnedValues) {
     struct Case {
         int m, expected;

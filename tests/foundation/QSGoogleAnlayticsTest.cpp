@@ -133,6 +133,16 @@ INSTANTIATE_TEST_SUITE_P(Failures, FailedDispatchTest,
                                            FailureCase{"Refused", 0}),
                          [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
+TEST_F(AnalyticsClientTest, ReplyAfterTheClientWentIsDropped) {
+    server.setResponder([&](const HttpRequest&) { return HttpResponse{500, "", false}; });
+    enqueueViews(3);
+    client->dispatch();
+    ASSERT_TRUE(client->isDispatching());
+    client.reset();
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return !server.requests().empty(); }));
+    testing_support::drainMainQueue(50);  // the failed reply arrives with no client to put the hits back in
+}
+
 TEST_F(AnalyticsClientTest, QueueKeepsTheNewestHitsUpToItsBound) {
     client->setMaxPendingHits(5);
     enqueueViews(8);

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QPointingDevice>
-#include <QTouchEvent>
 #include <cmath>
 
 #include "platform/gesture/LongPressGestureRecognizer.h"
@@ -12,7 +9,7 @@
 #include "platform/gesture/TapGestureRecognizer.h"
 #include "platform/view/Button.h"
 #include "platform/view/View.h"
-#include "platform/view/WindowWidget.h"
+#include "platform/view/TouchSimulator.h"
 #include "tests/platform/support/ScreenFixture.h"
 
 using namespace platform;
@@ -27,20 +24,10 @@ protected:
         window->view()->addSubview(area);
     }
 
-    // Real touch events with two fingers, through the window's widget.
-    void touch(QEvent::Type type, const std::vector<std::pair<QEventPoint::State, QPointF>>& fingers) {
-        static QPointingDevice device("test screen", 4711, QInputDevice::DeviceType::TouchScreen,
-                                      QPointingDevice::PointerType::Finger,
-                                      QInputDevice::Capability::Position, 10, 0);
-        QList<QEventPoint> points;
-        int id = 0;
-        for (const auto& [state, at] : fingers) {
-            const QPointF local = window->widgetPoint(at);
-            points.push_back(QEventPoint(id++, state, local, window->widget()->viewport()->mapToGlobal(local)));
-        }
-        QTouchEvent event(type, &device, Qt::NoModifier, points);
-        QApplication::sendEvent(window->widget()->viewport(), &event);
-    }
+    // Real touch events, finger i at point i.
+    void fingersDown(const std::vector<QPointF>& at) { TouchSimulator(*window).touchBegin(at); }
+    void fingersMove(const std::vector<QPointF>& at) { TouchSimulator(*window).touchMove(at); }
+    void fingersUp(const std::vector<QPointF>& at) { TouchSimulator(*window).touchEnd(at); }
 
     View* area = nullptr;
     std::vector<GestureState> states;
@@ -149,13 +136,12 @@ TEST_F(Gestures, TwoFingersPinchAndRotateTogetherWhenAllowed) {
     pinch->setRecognizesSimultaneously(true);
     area->addGestureRecognizer(pinch);
     area->addGestureRecognizer(rotation);
-    using S = QEventPoint::State;
-    touch(QEvent::TouchBegin, {{S::Pressed, {110, 200}}, {S::Pressed, {210, 200}}});
+    fingersDown({{110, 200}, {210, 200}});
     // Apart to 200 points and turned a quarter: (160 +- 0, 100 -+ 100).
-    touch(QEvent::TouchUpdate, {{S::Updated, {160, 100}}, {S::Updated, {160, 300}}});
+    fingersMove({{160, 100}, {160, 300}});
     EXPECT_NEAR(lastScale, 2.0, 1e-9);
     EXPECT_NEAR(lastTurn, M_PI / 2, 1e-9);
-    touch(QEvent::TouchEnd, {{S::Released, {160, 100}}, {S::Released, {160, 300}}});
+    fingersUp({{160, 100}, {160, 300}});
     EXPECT_EQ(pinch->state(), GestureState::Possible);
 }
 
@@ -163,11 +149,10 @@ TEST_F(Gestures, TheFirstToRecogniseWinsWhenNeitherAllowsTheOther) {
     int pinches = 0, turns = 0;
     area->addGestureRecognizer(new PinchGestureRecognizer([&](GestureRecognizer*) { ++pinches; }));
     area->addGestureRecognizer(new RotationGestureRecognizer([&](GestureRecognizer*) { ++turns; }));
-    using S = QEventPoint::State;
-    touch(QEvent::TouchBegin, {{S::Pressed, {110, 200}}, {S::Pressed, {210, 200}}});
-    touch(QEvent::TouchUpdate, {{S::Updated, {90, 200}}, {S::Updated, {230, 200}}});  // apart, no turn
-    touch(QEvent::TouchUpdate, {{S::Updated, {160, 100}}, {S::Updated, {160, 300}}});
-    touch(QEvent::TouchEnd, {{S::Released, {160, 100}}, {S::Released, {160, 300}}});
+    fingersDown({{110, 200}, {210, 200}});
+    fingersMove({{90, 200}, {230, 200}});  // apart, no turn
+    fingersMove({{160, 100}, {160, 300}});
+    fingersUp({{160, 100}, {160, 300}});
     EXPECT_GT(pinches, 0);
     EXPECT_EQ(turns, 0);
 }
@@ -204,6 +189,47 @@ TEST_F(Gestures, DisabledRecogniserAndOneOnAnotherBranchIgnoreTouches) {
     target->addGestureRecognizer(off);
     tap(QPointF(50, 50));
     EXPECT_EQ(taps, 0);
+}
+
+TEST_F(Gestures, AHandlerMayDeleteTheViewWhoseRecogniserIsRunning) {
+    auto* doomed = new View(QRectF(0, 0, 200, 200));
+    area->addSubview(doomed);
+    int pans = 0;
+    doomed->addGestureRecognizer(new PanGestureRecognizer([&](GestureRecognizer*) {
+        ++pans;
+        delete doomed;
+    }));
+    area->addGestureRecognizer(new TapGestureRecognizer());
+    press(QPointF(50, 50));
+    moveTo(QPointF(90, 50));
+    moveTo(QPointF(120, 50));
+    release(QPointF(120, 50));
+    EXPECT_EQ(pans, 1);
+    EXPECT_TRUE(area->subviews().empty());
+}
+
+// Counts the touches a view is given.
+class Counting : public View {
+public:
+    using View::View;
+    void touchesBegan(const Touches& touches) override { began += int(touches.size()); }
+    int began = 0;
+};
+
+TEST_F(Gestures, ASingleTouchViewSeesOnlyTheFirstFinger) {
+    auto* single = new Counting(QRectF(0, 0, 320, 568));
+    auto* multi = new Counting(QRectF(0, 0, 320, 568));
+    multi->setMultipleTouchEnabled(true);
+    for (Counting* view : {single, multi}) {
+        area->addSubview(view);
+        fingersDown({{100, 100}, {200, 200}});
+        fingersUp({{100, 100}, {200, 200}});
+        view->removeFromSuperview();
+    }
+    EXPECT_EQ(single->began, 1);
+    EXPECT_EQ(multi->began, 2);
+    delete single;
+    delete multi;
 }
 
 }  // namespace

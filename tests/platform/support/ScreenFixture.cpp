@@ -1,11 +1,9 @@
 #include "tests/platform/support/ScreenFixture.h"
 
 #include <QApplication>
-#include <QMouseEvent>
-#include <QWheelEvent>
 
 #include "platform/Clock.h"
-#include "platform/view/WindowWidget.h"
+#include "platform/view/TouchSimulator.h"
 
 namespace testing_support {
 
@@ -29,29 +27,11 @@ void ScreenFixture::useProfile(const QString& name) {
     window->makeKey();
 }
 
-static void sendMouse(platform::Window* window, QEvent::Type type, const QPointF& at, Qt::MouseButtons held) {
-    QWidget* viewport = window->widget()->viewport();
-    const QPointF local = window->widgetPoint(at);
-    QMouseEvent event(type, local, viewport->mapToGlobal(local), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &event);
-}
-
-void ScreenFixture::press(const QPointF& p) { sendMouse(window.get(), QEvent::MouseButtonPress, p, Qt::LeftButton); }
-void ScreenFixture::moveTo(const QPointF& p) { sendMouse(window.get(), QEvent::MouseMove, p, Qt::LeftButton); }
-void ScreenFixture::release(const QPointF& p) { sendMouse(window.get(), QEvent::MouseButtonRelease, p, Qt::NoButton); }
-
-void ScreenFixture::tap(const QPointF& p) {
-    press(p);
-    release(p);
-}
-
-void ScreenFixture::wheel(const QPointF& p, int steps, bool ctrl) {
-    QWidget* viewport = window->widget()->viewport();
-    const QPointF local = window->widgetPoint(p);
-    QWheelEvent event(local, viewport->mapToGlobal(local), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
-                      ctrl ? Qt::ControlModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(viewport, &event);
-}
+void ScreenFixture::press(const QPointF& p) { platform::TouchSimulator(*window).press(p); }
+void ScreenFixture::moveTo(const QPointF& p) { platform::TouchSimulator(*window).moveTo(p); }
+void ScreenFixture::release(const QPointF& p) { platform::TouchSimulator(*window).release(p); }
+void ScreenFixture::tap(const QPointF& p) { platform::TouchSimulator(*window).tap(p); }
+void ScreenFixture::wheel(const QPointF& p, int steps, bool ctrl) { platform::TouchSimulator(*window).wheel(p, steps, ctrl); }
 
 void ScreenFixture::advance(double seconds) { platform::Clock::shared().advance(seconds); }
 
