@@ -3,6 +3,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <optional>
 
 // The byte rules of the mask buffers (one byte per pixel, stride = width; bit 0 marks pixels the
 // eraser touched).
@@ -20,4 +21,6 @@ public:
     // Fills every area enclosed by a closed loop of fully painted pixels with 254; partly painted
     // pixels outside every loop lose their eraser mark, erased pixels inside a loop keep theirs.
     static void fillClosedLoop(uint8_t* buffer, int width, int height);
+    // The smallest rectangle holding every non-zero byte; none for an empty buffer.
+    static std::optional<QRect> usedArea(const uint8_t* buffer, int width, int height);
 };

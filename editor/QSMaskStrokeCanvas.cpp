@@ -1,5 +1,6 @@
 #include "editor/QSMaskStrokeCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editor/QSMaskMerge.h"
@@ -7,20 +8,12 @@
 QSMaskStrokeCanvas::QSMaskStrokeCanvas(int width, int height)
     : width_(width),
       height_(height),
-      coverage_(static_cast<size_t>(width) * height, 0),
-      image_(coverage_.data(), width, height, width, QImage::Format_Alpha8) {
-    painter_ = std::make_unique<QPainter>(&image_);
-    painter_->setRenderHint(QPainter::Antialiasing);
+      coverage_(static_cast<size_t>(width) * height, 0) {
     setLineWidth(1);
-}
-
-QSMaskStrokeCanvas::~QSMaskStrokeCanvas() {
-    painter_->end();
 }
 
 void QSMaskStrokeCanvas::setLineWidth(double width) {
     lineWidth_ = width;
-    painter_->setPen(QPen(Qt::white, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }
 
 QRect QSMaskStrokeCanvas::segmentArea(const QPointF& from, const QPointF& to) const {
@@ -32,10 +25,32 @@ QRect QSMaskStrokeCanvas::segmentArea(const QPointF& from, const QPointF& to) co
     return QRect(QPoint(left, top), QPoint(right, bottom)) & QRect(0, 0, width_, height_);
 }
 
+// A round-capped antialiased line: a pixel's coverage falls from full to none over the pixel
+// that straddles the edge, by the distance of its centre from the segment. Drawn here rather
+// than through QPainter, whose raster engine hands every wide antialiased line to its thread
+// pool (about 80 us a segment, most of it waking threads).
 QRect QSMaskStrokeCanvas::drawSegment(const QPointF& from, const QPointF& to) {
-    const QPointF centre(0.5, 0.5);
-    painter_->drawLine(from + centre, to + centre);
-    const QRect area = segmentArea(from + centre, to + centre);
+    const QRect area = segmentArea(from, to);
+    const double reach = lineWidth_ / 2 + 0.5;
+    const double reachSquared = reach * reach;
+    const double solidSquared = reach > 1 ? (reach - 1) * (reach - 1) : 0;
+    const double dx = to.x() - from.x(), dy = to.y() - from.y();
+    const double lengthSquared = dx * dx + dy * dy;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        uint8_t* row = coverage_.data() + static_cast<size_t>(y) * width_;
+        const double py = y - from.y();
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double px = x - from.x();
+            const double t = lengthSquared > 0 ? std::clamp((px * dx + py * dy) / lengthSquared, 0.0, 1.0) : 0.0;
+            const double ex = px - t * dx, ey = py - t * dy;
+            const double distanceSquared = ex * ex + ey * ey;
+            if (distanceSquared >= reachSquared) continue;
+            const uint8_t value = distanceSquared <= solidSquared
+                                      ? 255
+                                      : static_cast<uint8_t>((reach - std::sqrt(distanceSquared)) * 255 + 0.5);
+            if (value > row[x]) row[x] = value;
+        }
+    }
     dirty_ |= area;
     return area;
 }

@@ -1,20 +1,16 @@
 #pragma once
 
-#include <QImage>
-#include <QPainter>
 #include <QPointF>
 #include <QRect>
 
-#include <memory>
 #include <vector>
 
-// The stroke canvas: an 8-bit coverage picture of the preview size in its own memory, drawn
-// white with round caps and antialiasing. Each segment is drawn and then merged into a mask
+// The stroke canvas: 8-bit coverage of the preview size in its own memory, drawn with round
+// caps and antialiasing. Each segment is drawn and then merged into a mask
 // buffer at once, which clears the canvas where the segment lay.
 class QSMaskStrokeCanvas {
 public:
     QSMaskStrokeCanvas(int width, int height);
-    ~QSMaskStrokeCanvas();
     QSMaskStrokeCanvas(const QSMaskStrokeCanvas&) = delete;
     QSMaskStrokeCanvas& operator=(const QSMaskStrokeCanvas&) = delete;
 
@@ -23,8 +19,8 @@ public:
     void setLineWidth(double width);
     double lineWidth() const { return lineWidth_; }
 
-    // Draws the segment (bitmap coordinates, pixel centres at +0.5) and returns the pixels it
-    // may have touched.
+    // Draws the segment (bitmap coordinates: (x, y) is the centre of pixel x of row y) and
+    // returns the pixels it may have touched.
     QRect drawSegment(const QPointF& from, const QPointF& to);
     // Merges what was drawn into `buffer` (same size) and clears the canvas.
     void mergeInto(uint8_t* buffer, bool painting);
@@ -36,7 +32,5 @@ private:
     int height_;
     double lineWidth_ = 1;
     std::vector<uint8_t> coverage_;
-    QImage image_;
-    std::unique_ptr<QPainter> painter_;
     QRect dirty_;
 };
