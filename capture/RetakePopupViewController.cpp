@@ -1,10 +1,14 @@
 #include "capture/RetakePopupViewController.h"
 
+#include <QPointer>
+
 #include "foundation/LocaleManager.h"
 #include "foundation/QSDeviceInfo.h"
 #include "platform/Trace.h"
 #include "platform/layout/LayoutLoader.h"
+#include "platform/anim/Animator.h"
 #include "platform/layout/Outlets.h"
+#include "platform/view/Window.h"
 #include "ui/QSLabel.h"
 #include "ui/QSLayoutClasses.h"
 #include "ui/QSShadeButton.h"
@@ -83,4 +87,36 @@ void RetakePopupViewController::onButtonClick(platform::Control* sender) {
     } else if (sender == _pCancelBtn) {
         delegate->onLeftButtonClicked(this);
     }
+}
+
+void RetakePopupViewController::slideIn(platform::ViewController* caller) {
+    platform::View* root = view();
+    const QSizeF size = root->bounds().size();
+    platform::Animator::shared().performWithoutAnimation(
+        [&] { root->setCenter(QPointF(size.width() / 2, 1.5 * size.height())); });
+    if (platform::Window* key = platform::Window::keyWindow()) key->view()->addSubview(root);
+    if (caller) caller->addChildViewController(this);
+    platform::Animator::shared().animate(0.3, 0, {platform::AnimationCurve::EaseOut, true},
+                                         [&] { root->setCenter(QPointF(size.width() / 2, size.height() / 2)); });
+}
+
+void RetakePopupViewController::slideOut(std::function<void()> completion) {
+    platform::View* root = view();
+    const QSizeF size = root->bounds().size();
+    QPointer<RetakePopupViewController> self(this);
+    platform::Animator::shared().animate(
+        0.3, 0, {platform::AnimationCurve::EaseOut, true},
+        [&] { root->setCenter(QPointF(size.width() / 2, 1.5 * size.height())); },
+        [self, completion = std::move(completion)](bool) {
+            if (self) self->detach();
+            if (completion) completion();
+        });
+}
+
+void RetakePopupViewController::removeAtOnce() { detach(); }
+
+void RetakePopupViewController::detach() {
+    if (isViewLoaded()) view()->removeFromSuperview();
+    removeFromParentViewController();
+    deleteLater();
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 
 #include "capture/RetakePopupType.h"
 #include "capture/RetakePopupViewControllerDelegate.h"
@@ -31,6 +32,15 @@ public:
     void viewDidLoad() override;
     void onButtonClick(platform::Control* sender);
 
+    // The calling screens' way of showing and taking down the pop-up: it becomes a child of
+    // the caller over the key window and slides up from below the screen in 0.3 s.
+    void slideIn(platform::ViewController* caller);
+    // After cancel: slides back below the screen (by its own height) in 0.3 s, then leaves the
+    // window and the caller, runs the block and is released.
+    void slideOut(std::function<void()> completion = {});
+    // After confirm: leaves the window and the caller at once and is released.
+    void removeAtOnce();
+
     int eType() const { return _eType; }
     RetakePopupViewControllerDelegate* _pDelegate() const { return delegate_.load(); }
     void set_pDelegate(RetakePopupViewControllerDelegate* delegate) { delegate_.store(delegate); }
@@ -51,6 +61,7 @@ public:
 
 private:
     void fillTexts();
+    void detach();
 
     const int _eType;
     std::atomic<RetakePopupViewControllerDelegate*> delegate_{nullptr};

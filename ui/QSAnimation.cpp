@@ -80,6 +80,17 @@ void swellThenShrink(std::vector<QPointer<View>> views, QSAnimation::Block compl
         });
 }
 
+// The same cube on both views, each with its own view animation.
+void runCube(View* appearing, View* disappearing, TransitionDirection direction, double duration, double delay,
+             double startProgress, double endProgress, int ease, QSAnimationTransitionDelegate* delegate,
+             const QSAnimation::Block& animation, const QSAnimation::Block& completion) {
+    const PageTransition cube{TransitionType::Cube, direction, true, true};
+    for (View* view : {appearing, disappearing}) {
+        runPageTransition(view, cube, duration, delay, startProgress, endProgress, ease, delegate, animation,
+                          completion);
+    }
+}
+
 }  // namespace
 
 void QSAnimation::animationPopWithBounce(View* view, Block completion) {
@@ -137,19 +148,13 @@ void QSAnimation::animationPageCubeToRight(View* appearing, View* disappearing, 
                                            double startProgress, double endProgress, int ease,
                                            QSAnimationTransitionDelegate* delegate, Block animation,
                                            Block completion) {
-    const PageTransition cube{TransitionType::Cube, TransitionDirection::FromLeft, true, true};
-    for (View* view : {appearing, disappearing}) {
-        runPageTransition(view, cube, duration, delay, startProgress, endProgress, ease, delegate, animation,
-                          completion);
-    }
+    runCube(appearing, disappearing, TransitionDirection::FromLeft, duration, delay, startProgress, endProgress, ease,
+            delegate, animation, completion);
 }
 
 void QSAnimation::animationPageCubeToLeft(View* appearing, View* disappearing, double duration, double delay,
                                           double startProgress, double endProgress, int ease,
                                           QSAnimationTransitionDelegate* delegate, Block animation, Block completion) {
-    const PageTransition cube{TransitionType::Cube, TransitionDirection::FromRight, true, true};
-    for (View* view : {appearing, disappearing}) {
-        runPageTransition(view, cube, duration, delay, startProgress, endProgress, ease, delegate, animation,
-                          completion);
-    }
+    runCube(appearing, disappearing, TransitionDirection::FromRight, duration, delay, startProgress, endProgress, ease,
+            delegate, animation, completion);
 }

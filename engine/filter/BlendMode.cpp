@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/filter/RowParallel.h"
@@ -51,6 +52,48 @@ std::vector<Tap> taps(int sourceLength, int targetLength) {
     return result;
 }
 
+// A picture resampled (bilinear, texel centres) to another size, one row at a time.
+class StretchedRows {
+public:
+    StretchedRows(const QImage& texture, QSize size)
+        : source_(texture.convertToFormat(QImage::Format_ARGB32)), size_(size) {
+        if (!isValid() || source_.size() == size_) return;
+        columns_ = taps(source_.width(), size_.width());
+        rows_ = taps(source_.height(), size_.height());
+    }
+
+    bool isValid() const { return !source_.isNull() && !size_.isEmpty(); }
+
+    // Row y of the resampled picture (ARGB32); scratch holds it when it had to be made.
+    const uint8_t* row(int y, std::vector<uint8_t>& scratch) const {
+        if (rows_.empty()) return source_.constScanLine(y);
+        scratch.resize(static_cast<size_t>(size_.width()) * 4);
+        const Tap& row = rows_[y];
+        const uint8_t* top = source_.constScanLine(row.first);
+        const uint8_t* bottom = source_.constScanLine(row.second);
+        uint8_t* out = scratch.data();
+        for (int x = 0; x < size_.width(); ++x) {
+            const Tap& column = columns_[x];
+            const uint8_t* a = top + column.first * 4;
+            const uint8_t* b = top + column.second * 4;
+            const uint8_t* c = bottom + column.first * 4;
+            const uint8_t* d = bottom + column.second * 4;
+            for (int channel = 0; channel < 4; ++channel) {
+                const int upper = a[channel] * (256 - column.weight) + b[channel] * column.weight;
+                const int lower = c[channel] * (256 - column.weight) + d[channel] * column.weight;
+                out[x * 4 + channel] = static_cast<uint8_t>((upper * (256 - row.weight) + lower * row.weight + (1 << 15)) >> 16);
+            }
+        }
+        return out;
+    }
+
+private:
+    QImage source_;
+    QSize size_;
+    std::vector<Tap> columns_;
+    std::vector<Tap> rows_;
+};
+
 }  // namespace
 
 float TextureBlender::blend(BlendMode mode, float b, float s) {
@@ -73,46 +116,33 @@ float TextureBlender::blend(BlendMode mode, float b, float s) {
 }
 
 QImage TextureBlender::stretched(const QImage& texture, QSize size) {
-    QImage source = texture.convertToFormat(QImage::Format_ARGB32);
-    if (source.size() == size) return source;  // already one texel per pixel
+    const StretchedRows rows(texture, size);
     QImage result(size, QImage::Format_ARGB32);
-    if (source.isNull() || result.isNull()) return result;
-    const std::vector<Tap> columns = taps(source.width(), size.width());
-    const std::vector<Tap> rows = taps(source.height(), size.height());
+    if (!rows.isValid() || result.isNull()) return result;
     RowParallel::forRows(size.height(), size.width(), [&](int firstRow, int endRow) {
-        for (int y = firstRow; y < endRow; ++y) {
-            const Tap& row = rows[y];
-            const uint8_t* top = source.constScanLine(row.first);
-            const uint8_t* bottom = source.constScanLine(row.second);
-            uint8_t* out = result.scanLine(y);
-            for (int x = 0; x < size.width(); ++x) {
-                const Tap& column = columns[x];
-                const uint8_t* a = top + column.first * 4;
-                const uint8_t* b = top + column.second * 4;
-                const uint8_t* c = bottom + column.first * 4;
-                const uint8_t* d = bottom + column.second * 4;
-                for (int channel = 0; channel < 4; ++channel) {
-                    const int upper = a[channel] * (256 - column.weight) + b[channel] * column.weight;
-                    const int lower = c[channel] * (256 - column.weight) + d[channel] * column.weight;
-                    out[x * 4 + channel] =
-                        static_cast<uint8_t>((upper * (256 - row.weight) + lower * row.weight + (1 << 15)) >> 16);
-                }
-            }
-        }
+        std::vector<uint8_t> scratch;
+        for (int y = firstRow; y < endRow; ++y)
+            std::memcpy(result.scanLine(y), rows.row(y, scratch), static_cast<size_t>(size.width()) * 4);
     });
     return result;
 }
 
 void TextureBlender::overlay(QImage& canvas, const QImage& texture, BlendMode mode, float opacity) {
     if (texture.isNull() || canvas.isNull()) return;
-    const QImage source = stretched(texture, canvas.size());
+    // The texture is resampled row by row as it is blended: no full-size copy of it.
+    const StretchedRows rows(texture, canvas.size());
+    if (!rows.isValid()) return;
     const std::vector<uint8_t> opaqueMix = mixTable(mode, opacity);
     const std::vector<uint8_t> blended = mixTable(mode, 1.0f);
-    RowParallel::forRows(canvas.height(), canvas.width(), [&](int firstRow, int endRow) {
-        for (int y = firstRow; y < endRow; ++y) {
-            const uint8_t* in = source.constScanLine(y);
-            uint8_t* out = canvas.scanLine(y);
-            for (int x = 0; x < canvas.width(); ++x) {
+    const int width = canvas.width();
+    uint8_t* const firstRow = canvas.bits();
+    const qsizetype stride = canvas.bytesPerLine();
+    RowParallel::forRows(canvas.height(), width, [&](int bandStart, int bandEnd) {
+        std::vector<uint8_t> scratch;
+        for (int y = bandStart; y < bandEnd; ++y) {
+            const uint8_t* in = rows.row(y, scratch);
+            uint8_t* out = firstRow + y * stride;
+            for (int x = 0; x < width; ++x) {
                 const uint8_t* s = in + x * 4;
                 uint8_t* p = out + x * 4;
                 if (s[3] == 255) {

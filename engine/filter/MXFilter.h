@@ -8,6 +8,10 @@
 
 #include "platform/Image.h"
 
+namespace cv {
+class Mat;
+}
+
 namespace engine {
 
 class FilterCanvas;
@@ -69,6 +73,10 @@ public:
 
     // Maps bytes 0..2 of every pixel through the fade table.
     static void applyFadeCurve(FilterCanvas& canvas);
+
+    // Rewrites the mask that `mask` draws into (8-bit alpha over a preview-sized mask buffer) to
+    // follow the subject of `image` (8-bit R, G, B of the same size); see MXMaskRefinement.
+    static void autoRefinement(const cv::Mat& image, QImage* mask);
 
     // The grain's random source (uniform 32-bit numbers); empty restores the default.
     static void setRandomSource(std::function<uint32_t()> source);

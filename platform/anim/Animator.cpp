@@ -102,7 +102,20 @@ void Animator::propertyWillChange(View* view, AnimatedProperty property) {
     capture.changes.push_back({view, property, model, presentationValue(view, property).value_or(model)});
 }
 
+// Switching the clock's mode restarts its time and drops its timers: animations begun before
+// can then never end, so they are forgotten (tests that run one after another in a process).
+void Animator::forgetIfClockRestarted() {
+    const double now = Clock::shared().now();
+    if (now < lastNow_) {
+        tracks_.clear();
+        groups_.clear();
+        framePending_ = false;
+    }
+    lastNow_ = now;
+}
+
 Animator::Group* Animator::startGroup(double duration, double delay, AnimationCurve curve, Completion completion) {
+    forgetIfClockRestarted();
     auto group = std::make_unique<Group>();
     group->start = Clock::shared().now() + std::max(0.0, delay);
     group->duration = std::max(0.0, duration);

@@ -123,6 +123,7 @@ private:
     double progress(const Track& track) const;
     void scheduleFrame();
     void frame();
+    void forgetIfClockRestarted();
 
     std::vector<Capture> captures_;
     std::vector<Pending> pending_;
@@ -130,6 +131,7 @@ private:
     std::map<TrackKey, Track> tracks_;
     std::vector<std::unique_ptr<Group>> groups_;
     bool framePending_ = false;
+    double lastNow_ = 0;
 };
 
 }  // namespace platform

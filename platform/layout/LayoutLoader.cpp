@@ -68,18 +68,17 @@ void applyView(View* view, const QJsonObject& d) {
 }
 
 void applyText(View* view, const QJsonObject& d) {
-    if (auto* label = dynamic_cast<Label*>(view)) {
-        if (d.contains("text")) label->setText(d["text"].toString());
-        if (auto font = LayoutValues::font(d["font"])) label->setFont(*font);
-        if (auto color = LayoutValues::color(d["textColor"])) label->setTextColor(*color);
-        if (d.contains("textAlignment")) label->setTextAlignment(LayoutValues::alignment(d["textAlignment"].toString()));
-        if (d.contains("numberOfLines")) label->setNumberOfLines(d["numberOfLines"].toInt(1));
-    } else if (auto* text = dynamic_cast<TextView*>(view)) {
-        if (d.contains("text")) text->setText(d["text"].toString());
-        if (auto font = LayoutValues::font(d["font"])) text->setFont(*font);
-        if (auto color = LayoutValues::color(d["textColor"])) text->setTextColor(*color);
-        if (d.contains("textAlignment")) text->setTextAlignment(LayoutValues::alignment(d["textAlignment"].toString()));
-        if (d.contains("editable")) text->setEditable(d["editable"].toBool());
+    auto* text = dynamic_cast<TextContentView*>(view);
+    if (!text) return;
+    if (d.contains("text")) text->setText(d["text"].toString());
+    if (auto font = LayoutValues::font(d["font"])) text->setFont(*font);
+    if (auto color = LayoutValues::color(d["textColor"])) text->setTextColor(*color);
+    if (d.contains("textAlignment")) text->setTextAlignment(LayoutValues::alignment(d["textAlignment"].toString()));
+    if (auto* label = dynamic_cast<Label*>(view); label && d.contains("numberOfLines")) {
+        label->setNumberOfLines(d["numberOfLines"].toInt(1));
+    }
+    if (auto* textView = dynamic_cast<TextView*>(view); textView && d.contains("editable")) {
+        textView->setEditable(d["editable"].toBool());
     }
 }
 

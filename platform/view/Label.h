@@ -5,8 +5,7 @@
 #include <vector>
 #include <QString>
 
-#include "platform/view/Font.h"
-#include "platform/view/View.h"
+#include "platform/view/TextContentView.h"
 
 namespace platform {
 
@@ -18,20 +17,12 @@ namespace platform {
 //   title->setFont(Font("DINEngschriftStd", 16));
 //   title->setText("NOTICE!");
 //   title->setTextAlignment(Qt::AlignHCenter);
-class Label : public View {
+class Label : public TextContentView {
     Q_OBJECT
 
 public:
     explicit Label(const QRectF& frame = QRectF());
 
-    QString text() const { return text_; }
-    void setText(const QString& text);
-    Font font() const { return font_; }
-    void setFont(const Font& font);
-    QColor textColor() const { return textColor_; }
-    void setTextColor(const QColor& color);
-    Qt::Alignment textAlignment() const { return alignment_; }
-    void setTextAlignment(Qt::Alignment alignment);
     int numberOfLines() const { return numberOfLines_; }
     void setNumberOfLines(int lines);
     bool isHighlighted() const { return highlighted_; }
@@ -48,11 +39,7 @@ protected:
     void draw(QPainter* painter, const QRectF& bounds) override;
 
 private:
-    QString text_;
-    Font font_;
-    QColor textColor_ = Qt::black;
     QColor highlightedColor_;
-    Qt::Alignment alignment_ = Qt::AlignLeft;
     int numberOfLines_ = 1;
     bool highlighted_ = false;
 };

@@ -149,6 +149,22 @@ void ScrollView::setZoomScale(double scale, bool animated) {
     if (delegate_) delegate_->scrollViewDidZoom(this);
 }
 
+void ScrollView::zoomToRect(const QRectF& rect, bool animated) {
+    View* zooming = delegate_ ? delegate_->viewForZooming(this) : nullptr;
+    if (!zooming || rect.isEmpty()) return;
+    const QSizeF size = bounds().size();
+    auto apply = [this, rect, size] {
+        setZoomScale(std::min(size.width() / rect.width(), size.height() / rect.height()));
+        const QPointF centre = rect.center() * zoomScale_;
+        moveTo(clamped(centre - QPointF(size.width() / 2, size.height() / 2)));
+    };
+    if (animated) {
+        Animator::shared().animate(kAnimatedScrollDuration, apply);
+    } else {
+        apply();
+    }
+}
+
 void ScrollView::scrollByWheel(double steps) {
     if (!scrollEnabled_) return;
     const bool vertical = maximumOffset().y() > 0 || maximumOffset().x() <= 0;

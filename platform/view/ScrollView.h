@@ -50,6 +50,8 @@ public:
 
     double zoomScale() const { return zoomScale_; }
     void setZoomScale(double scale, bool animated = false);
+    // Zooms so that the rectangle (in the zooming view's own coordinates) fills the bounds.
+    void zoomToRect(const QRectF& rect, bool animated);
     double minimumZoomScale() const { return minZoom_; }
     void setMinimumZoomScale(double scale) { minZoom_ = scale; }
     double maximumZoomScale() const { return maxZoom_; }

@@ -15,29 +15,9 @@ QPointer<TextView>& firstResponderSlot() {
 }
 }  // namespace
 
-TextView::TextView(const QRectF& frame) : View(frame) { setBackgroundColor(Qt::white); }
+TextView::TextView(const QRectF& frame) : TextContentView(frame) { setBackgroundColor(Qt::white); }
 
 TextView::~TextView() = default;
-
-void TextView::setText(const QString& text) {
-    text_ = text;
-    setNeedsDisplay();
-}
-
-void TextView::setFont(const Font& font) {
-    font_ = font;
-    setNeedsDisplay();
-}
-
-void TextView::setTextColor(const QColor& color) {
-    textColor_ = color;
-    setNeedsDisplay();
-}
-
-void TextView::setTextAlignment(Qt::Alignment alignment) {
-    alignment_ = alignment & Qt::AlignHorizontal_Mask;
-    setNeedsDisplay();
-}
 
 bool TextView::becomeFirstResponder() {
     if (!editable_) return false;
@@ -55,20 +35,20 @@ TextView* TextView::firstResponder() { return firstResponderSlot().data(); }
 
 void TextView::insertText(const QString& text) {
     if (!editable_ || text.isEmpty()) return;
-    setText(text_ + text);
+    setText(this->text() + text);
     if (didChange_) didChange_(this);
 }
 
 void TextView::deleteBackward() {
-    if (!editable_ || text_.isEmpty()) return;
-    setText(text_.left(text_.length() - 1));
+    if (!editable_ || text().isEmpty()) return;
+    setText(text().left(text().length() - 1));
     if (didChange_) didChange_(this);
 }
 
 QSizeF TextView::sizeThatFits(const QSizeF& size) const {
     const double width = std::max(0.0, size.width() - 2 * kInset);
-    const QSizeF text = TextBlock(text_, font_, width, 0).size();
-    return QSizeF(size.width(), std::ceil(text.height() + 2 * kInset));
+    const QSizeF laidOut = TextBlock(text(), font(), width, 0).size();
+    return QSizeF(size.width(), std::ceil(laidOut.height() + 2 * kInset));
 }
 
 void TextView::touchesEnded(const Touches& touches) {
@@ -77,13 +57,13 @@ void TextView::touchesEnded(const Touches& touches) {
 }
 
 void TextView::draw(QPainter* painter, const QRectF& bounds) {
-    if (text_.isEmpty()) return;
+    if (text().isEmpty()) return;
     const QRectF area = bounds.adjusted(kInset, kInset, -kInset, -kInset);
-    TextBlock block(text_, font_, std::max(1.0, area.width()), 0, painter->device());
+    TextBlock block(text(), font(), std::max(1.0, area.width()), 0, painter->device());
     painter->save();
     painter->setClipRect(bounds, Qt::IntersectClip);
-    painter->setPen(textColor_);
-    block.draw(painter, area, alignment_, false);
+    painter->setPen(textColor());
+    block.draw(painter, area, textAlignment(), false);
     painter->restore();
 }
 

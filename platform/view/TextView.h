@@ -3,28 +3,19 @@
 #include <QColor>
 #include <QString>
 
-#include "platform/view/Font.h"
-#include "platform/view/View.h"
+#include "platform/view/TextContentView.h"
 
 namespace platform {
 
 // Several lines of text wrapped to the width, from the top, in one font and colour. Editable
 // text views take typed keys while they are the first responder (after a tap).
-class TextView : public View {
+class TextView : public TextContentView {
     Q_OBJECT
 
 public:
     explicit TextView(const QRectF& frame = QRectF());
     ~TextView() override;
 
-    QString text() const { return text_; }
-    void setText(const QString& text);
-    Font font() const { return font_; }
-    void setFont(const Font& font);
-    QColor textColor() const { return textColor_; }
-    void setTextColor(const QColor& color);
-    Qt::Alignment textAlignment() const { return alignment_; }
-    void setTextAlignment(Qt::Alignment alignment);
     bool isEditable() const { return editable_; }
     void setEditable(bool editable) { editable_ = editable; }
     bool isSelectable() const { return selectable_; }
@@ -47,10 +38,6 @@ protected:
     void draw(QPainter* painter, const QRectF& bounds) override;
 
 private:
-    QString text_;
-    Font font_;
-    QColor textColor_ = Qt::black;
-    Qt::Alignment alignment_ = Qt::AlignLeft;
     bool editable_ = true;
     bool selectable_ = true;
     std::function<void(TextView*)> didChange_;

@@ -80,13 +80,11 @@ double Window::zoomToFit(const DeviceProfile& profile, const QSizeF& available) 
     return std::clamp(fit, 0.25, std::max(1.0, profile.scale));
 }
 
-QPoint Window::widgetPoint(const QPointF& windowPoint) const {
-    return widget_->viewportTransform().map(windowPoint).toPoint();
-}
+// The widget is exactly the screen times the zoom and shows the scene from its top-left corner,
+// so the mapping is the zoom alone (also for a widget never shown, whose viewport is not laid out).
+QPoint Window::widgetPoint(const QPointF& windowPoint) const { return (windowPoint * zoom_).toPoint(); }
 
-QPointF Window::windowPoint(const QPointF& widgetPoint) const {
-    return widget_->viewportTransform().inverted().map(widgetPoint);
-}
+QPointF Window::windowPoint(const QPointF& widgetPoint) const { return widgetPoint / zoom_; }
 
 QImage Window::renderImage(double scale) {
     if (scale <= 0) scale = profile_.scale;

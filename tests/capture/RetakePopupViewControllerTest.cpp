@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLocale>
+#include <QPointer>
 #include <memory>
 
 #include "capture/RetakePopupViewController.h"
@@ -164,6 +166,58 @@ TEST_F(RetakePopup, ConfirmAndCancelReportToTheDelegateAndThePopupStays) {
     QSShadeButton stranger;
     popup->onButtonClick(&stranger);
     EXPECT_EQ(delegate.calls.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+class Caller : public platform::ViewController {
+public:
+    void loadView() override { setView(new platform::View(QRectF(0, 0, 320, 568))); }
+};
+
+class RetakePopupSliding : public RetakePopup {
+protected:
+    void SetUp() override {
+        RetakePopup::SetUp();
+        caller = new Caller;
+        window->setRootViewController(caller);
+    }
+    double shownY(RetakePopupViewController* shown) { return shown->view()->presentationCenter().y(); }
+    Caller* caller = nullptr;
+};
+
+TEST_F(RetakePopupSliding, SlidesUpFromBelowAndBackDownByItsOwnHeightThenGoes) {
+    QPointer<RetakePopupViewController> shown(new RetakePopupViewController(1));
+    shown->slideIn(caller);
+    EXPECT_EQ(shown->parentViewController(), caller);
+    EXPECT_EQ(shown->view()->superview(), window->view());
+    EXPECT_DOUBLE_EQ(shownY(shown), 1.5 * 568);
+    platform::Clock::shared().advance(0.3);
+    EXPECT_EQ(shown->view()->presentationCenter(), QPointF(160, 284));
+
+    bool presentInBlock = true;
+    shown->slideOut([&] { presentInBlock = shown && shown->parentViewController(); });
+    platform::Clock::shared().advance(0.15);
+    EXPECT_GT(shownY(shown), 284);
+    EXPECT_EQ(shown->parentViewController(), caller);
+    platform::Clock::shared().advance(0.15);
+    EXPECT_FALSE(presentInBlock);
+    EXPECT_TRUE(caller->childViewControllers().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull());
+}
+
+TEST_F(RetakePopupSliding, AConfirmedPopupGoesAtOnce) {
+    QPointer<RetakePopupViewController> shown(new RetakePopupViewController(0));
+    shown->slideIn(caller);
+    platform::Clock::shared().advance(0.3);
+    shown->removeAtOnce();
+    EXPECT_TRUE(caller->childViewControllers().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_EQ(window->view()->subviews().size(), 1u);  // the caller's own view
 }
 
 }  // namespace

@@ -63,6 +63,9 @@ TEST(LayoutLoader, PhoneFileFillsOutletsCollectionsAndActions) {
 
 TEST(LayoutLoader, PadIdiomAsksForThePadFile) {
     DeviceProfile::setCurrent(*DeviceProfile::named("pad"));
+    struct Restore {
+        ~Restore() { DeviceProfile::setCurrent(DeviceProfile::defaultProfile()); }
+    } restore;
     LayoutLoader::clearRequestedNames();
     DemoOutlets demo;
     std::unique_ptr<View> root(LayoutLoader::load(LayoutLoader::nameForIdiom("DemoScreen"), demo.outlets()));

@@ -16,6 +16,7 @@ void ScreenFixture::TearDown() {
     // Screens released with deleteLater go now, while what they report to still exists.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window.reset();
+    platform::DeviceProfile::setCurrent(platform::DeviceProfile::defaultProfile());
 }
 
 void ScreenFixture::useProfile(const QString& name) {

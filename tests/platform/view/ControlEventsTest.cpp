@@ -89,6 +89,16 @@ TEST_F(ControlEvents, AButtonUnderATransformedParentIsHitWhereItIsShown) {
     EXPECT_EQ(taps, 1);
 }
 
+TEST_F(ControlEvents, TouchesLandOnTheSamePointsAtAnyWindowZoom) {
+    window->setZoom(1.5);
+    EXPECT_EQ(window->widgetPoint(QPointF(100, 100)), QPoint(150, 150));
+    EXPECT_EQ(window->windowPoint(QPointF(150, 150)), QPointF(100, 100));
+    tap(QPointF(195, 145));
+    tap(QPointF(205, 145));
+    EXPECT_EQ(events, QStringList({"down", "upInside"}));
+    EXPECT_EQ(window->renderImage(1).size(), QSize(320, 568));
+}
+
 TEST_F(ControlEvents, ActionMayRemoveTheButton) {
     button->addAction(TouchUpInside, [this](Control* sender) {
         sender->removeFromSuperview();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/gesture/PanGestureRecognizer.h"
 #include "platform/view/BitmapContext.h"
 #include "platform/view/Button.h"
 #include "platform/view/ScrollView.h"
@@ -92,6 +93,17 @@ TEST_F(Scrolling, AnimatedOffsetAndWheelAndZoom) {
     EXPECT_EQ(content->frame().topLeft(), QPointF(0, 0));
     scroll->setZoomScale(9);
     EXPECT_EQ(scroll->zoomScale(), 3);
+    scroll->zoomToRect(QRectF(480, 200, 160, 200), false);  // in the content's own units
+    EXPECT_EQ(scroll->zoomScale(), 2);
+    EXPECT_EQ(scroll->contentOffset(), QPointF(960, 400));
+}
+
+TEST_F(Scrolling, TwoFingerPanLeavesOneFingerTouchesToTheContent) {
+    scroll->panGestureRecognizer()->setMinimumNumberOfTouches(2);
+    press(QPointF(300, 200));
+    moveTo(QPointF(100, 200));
+    release(QPointF(100, 200));
+    EXPECT_EQ(scroll->contentOffset(), QPointF(0, 0));
 }
 
 TEST(BitmapContexts, DrawingLandsInTheCallersMemory) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QRect>
+
+#include <cstdint>
+#include <optional>
+
+// The byte rules of the mask buffers (one byte per pixel, stride = width; bit 0 marks pixels the
+// eraser touched).
+class QSMaskMerge {
+public:
+    QSMaskMerge() = delete;
+
+    // Merges the stroke canvas into the buffer within `area` and clears the canvas there.
+    // Painting never lowers a value and keeps bit 0 as it was; erasing scales the value down by
+    // the coverage and sets bit 0.
+    static void mergeCanvas(uint8_t* canvas, uint8_t* buffer, int width, const QRect& area, bool painting);
+    static uint8_t paintedValue(uint8_t buffer, uint8_t coverage);
+    static uint8_t erasedValue(uint8_t buffer, uint8_t coverage);
+
+    // Fills every area enclosed by a closed loop of fully painted pixels with 254; partly painted
+    // pixels outside every loop lose their eraser mark, erased pixels inside a loop keep theirs.
+    static void fillClosedLoop(uint8_t* buffer, int width, int height);
+    // The smallest rectangle holding every non-zero byte; none for an empty buffer.
+    static std::optional<QRect> usedArea(const uint8_t* buffer, int width, int height);
+};

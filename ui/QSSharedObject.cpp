@@ -1,0 +1,6 @@
+#include "ui/QSSharedObject.h"
+
+QSSharedObject& QSSharedObject::sharedInstance() {
+    static QSSharedObject instance;
+    return instance;
+}
