@@ -151,6 +151,22 @@ TEST_F(Gallery, AStateChangePopsTheIndicatorDownThenUpAndBackAndShowsTheLookAtTh
     EXPECT_TRUE(cell->pIndicator()->transform().isIdentity());
 }
 
+TEST_F(Gallery, ASelectedCellIsDrawnWithTheOrangeBorderAndTheShadeOverItsThumbnail) {
+    GalleryItemController* cell = addCells(1);
+    QImage thumbnail(52, 52, QImage::Format_RGB32);
+    thumbnail.fill(QColor(240, 240, 240));
+    cell->pImageView()->setImage(platform::Image(thumbnail));
+    const QPoint border(0, 50), middle(30, 70);
+    cell->setState(GalleryItemStateSelectable, QString(), false);
+    QImage shown = cell->view()->snapshot(1.0);
+    EXPECT_EQ(QColor(shown.pixel(border)), QColor(Qt::black));
+    const int plainLightness = QColor(shown.pixel(middle)).lightness();
+    cell->setState(GalleryItemStateSelected, "1", false);
+    shown = cell->view()->snapshot(1.0);
+    EXPECT_EQ(QColor(shown.pixel(border)), QColor(249, 172, 4));
+    EXPECT_LT(QColor(shown.pixel(middle)).lightness(), plainLightness - 40);
+}
+
 TEST_F(Gallery, AChangeDuringAPopCancelsItSoTheLookEndsAtTheNewState) {
     GalleryItemController* cell = addCells(1);
     auto& clock = platform::Clock::shared();
