@@ -21,6 +21,8 @@ public:
     // Fills every area enclosed by a closed loop of fully painted pixels with 254; partly painted
     // pixels outside every loop lose their eraser mark, erased pixels inside a loop keep theirs.
     static void fillClosedLoop(uint8_t* buffer, int width, int height);
+    // A pixel's value after the loop fill, by whether a loop encloses it (or it is part of one).
+    static uint8_t filledValue(uint8_t value, bool enclosed);
     // The smallest rectangle holding every non-zero byte; none for an empty buffer.
     static std::optional<QRect> usedArea(const uint8_t* buffer, int width, int height);
 };

@@ -31,23 +31,25 @@ QRect QSMaskStrokeCanvas::segmentArea(const QPointF& from, const QPointF& to) co
 // pool (about 80 us a segment, most of it waking threads).
 QRect QSMaskStrokeCanvas::drawSegment(const QPointF& from, const QPointF& to) {
     const QRect area = segmentArea(from, to);
-    const double reach = lineWidth_ / 2 + 0.5;
-    const double reachSquared = reach * reach;
-    const double solidSquared = reach > 1 ? (reach - 1) * (reach - 1) : 0;
-    const double dx = to.x() - from.x(), dy = to.y() - from.y();
-    const double lengthSquared = dx * dx + dy * dy;
+    const float reach = static_cast<float>(lineWidth_ / 2 + 0.5);
+    const float reachSquared = reach * reach;
+    const float solidSquared = reach > 1 ? (reach - 1) * (reach - 1) : 0;
+    const float dx = static_cast<float>(to.x() - from.x()), dy = static_cast<float>(to.y() - from.y());
+    const float lengthSquared = dx * dx + dy * dy;
+    const float inverseLength = lengthSquared > 0 ? 1 / lengthSquared : 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         uint8_t* row = coverage_.data() + static_cast<size_t>(y) * width_;
-        const double py = y - from.y();
+        const float py = static_cast<float>(y - from.y());
         for (int x = area.left(); x <= area.right(); ++x) {
-            const double px = x - from.x();
-            const double t = lengthSquared > 0 ? std::clamp((px * dx + py * dy) / lengthSquared, 0.0, 1.0) : 0.0;
-            const double ex = px - t * dx, ey = py - t * dy;
-            const double distanceSquared = ex * ex + ey * ey;
+            if (row[x] == 255) continue;
+            const float px = static_cast<float>(x - from.x());
+            const float t = std::clamp((px * dx + py * dy) * inverseLength, 0.0f, 1.0f);
+            const float ex = px - t * dx, ey = py - t * dy;
+            const float distanceSquared = ex * ex + ey * ey;
             if (distanceSquared >= reachSquared) continue;
             const uint8_t value = distanceSquared <= solidSquared
                                       ? 255
-                                      : static_cast<uint8_t>((reach - std::sqrt(distanceSquared)) * 255 + 0.5);
+                                      : static_cast<uint8_t>((reach - std::sqrt(distanceSquared)) * 255 + 0.5f);
             if (value > row[x]) row[x] = value;
         }
     }
