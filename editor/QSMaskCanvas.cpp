@@ -145,20 +145,33 @@ bool QSMaskCanvas::endStroke() {
     if (!editable_) return false;
     editable_ = false;
     // A start and one move already merged a segment: it is recorded and pushed like any stroke.
+    std::optional<QRect> changed;
     if (currentPath_.size() > 2) {
         maskPoints_[currentIdx_].push_back(currentPath_);
-        fillLoop(editedBuffer());
+        changed = fillLoop(editedBuffer());
         keepCheckpoint(currentIdx_, maskPoints_[currentIdx_].size(), editedBuffer());
         showGuideAfterLoop();
         updateMask();
     }
     currentPath_.clear();
-    redraw(kDrawMerge);
+    // The redraw after a stroke: every segment is merged already, so only the filled area changed.
+    refreshMaskOverlay(changed);
     return true;
 }
 
-void QSMaskCanvas::fillLoop(uint8_t* buffer) const {
-    QSMaskMerge::fillClosedLoop(buffer, bitmapWidth_, bitmapHeight_);
+std::optional<QRect> QSMaskCanvas::fillLoop(uint8_t* buffer) const {
+    return QSMaskMerge::fillClosedLoop(buffer, bitmapWidth_, bitmapHeight_);
+}
+
+// Redraws only the area that changed, when the overlay is up to date elsewhere.
+void QSMaskCanvas::refreshMaskOverlay(const std::optional<QRect>& area) {
+    const uint8_t* buffer = editedBuffer();
+    if (!buffer || maskOverlay_.isNull()) {
+        drawMaskAndLine();
+        return;
+    }
+    if (area) colours_.updateSlotOverlay(maskOverlay_, buffer, *area, currentIdx_);
+    if (listener_) listener_->maskOverlayChanged(maskOverlay_);
 }
 
 void QSMaskCanvas::showGuideAfterLoop() const {

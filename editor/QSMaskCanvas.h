@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -123,7 +124,8 @@ private:
     QPointF toBitmap(const QPointF& point) const;
     void redraw(DrawState state);
     void mergeStrokeCanvas();
-    void fillLoop(uint8_t* buffer) const;
+    std::optional<QRect> fillLoop(uint8_t* buffer) const;
+    void refreshMaskOverlay(const std::optional<QRect>& area);
     void showGuideAfterLoop() const;
     void replay();
     bool replayStroke(const Stroke& stroke, uint8_t* buffer);

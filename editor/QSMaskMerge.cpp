@@ -25,16 +25,6 @@ struct FillTables {
 
 }  // namespace
 
-uint8_t QSMaskMerge::paintedValue(uint8_t buffer, uint8_t coverage) {
-    const uint8_t value = (buffer & 1) ? (coverage | 1) : (coverage & 0xFE);
-    return buffer < value ? value : buffer;
-}
-
-uint8_t QSMaskMerge::erasedValue(uint8_t buffer, uint8_t coverage) {
-    if (buffer == 0) return 0;
-    return static_cast<uint8_t>(((buffer * (255 - coverage)) >> 8) | 1);
-}
-
 void QSMaskMerge::mergeCanvas(uint8_t* canvas, uint8_t* buffer, int width, const QRect& area, bool painting) {
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const size_t rowStart = static_cast<size_t>(y) * width;
@@ -70,9 +60,9 @@ std::optional<QRect> QSMaskMerge::usedArea(const uint8_t* buffer, int width, int
 // Loops close through fully painted pixels joined side by side or corner to corner, so the
 // outside is what a 4-connected flood from beyond the border reaches through the other pixels;
 // the loops and everything the flood cannot reach become 254.
-void QSMaskMerge::fillClosedLoop(uint8_t* buffer, int width, int height) {
+std::optional<QRect> QSMaskMerge::fillClosedLoop(uint8_t* buffer, int width, int height) {
     const std::optional<QRect> used = usedArea(buffer, width, height);
-    if (!used) return;
+    if (!used) return std::nullopt;
     const QRect area = *used;
     // One ring of outside round the used area, where the flood starts.
     cv::Mat regions(area.height() + 2, area.width() + 2, CV_8UC1, cv::Scalar(0));
@@ -89,6 +79,7 @@ void QSMaskMerge::fillClosedLoop(uint8_t* buffer, int width, int height) {
         for (int x = 0; x < area.width(); ++x)
             values[x] = marks[x] == kOutside ? tables.outside[values[x]] : tables.enclosed[values[x]];
     }
+    return used;
 }
 
 uint8_t QSMaskMerge::filledValue(uint8_t value, bool enclosed) {
