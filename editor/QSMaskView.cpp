@@ -168,9 +168,10 @@ QPointF QSMaskView::canvasPoint(const platform::Touches& touches) const {
 
 void QSMaskView::touchesBegan(const platform::Touches& touches) {
     curTouches_ = touches;
-    if (touches.size() >= 2 || loading_ || canvas_->currentIdx() == 0) {
+    for (const platform::Touch* touch : touches) fingersDown_.insert(touch->id());
+    if (fingersDown_.size() >= 2 || loading_ || canvas_->currentIdx() == 0) {
         // A second finger ends the stroke in progress; two fingers pan instead.
-        if (canvas_->isEditable()) touchesCancelled(touches);
+        if (canvas_->isEditable()) finishTouches();
         return;
     }
     canvas_->setZoomScale(zoomScale());
@@ -185,12 +186,18 @@ void QSMaskView::touchesMoved(const platform::Touches& touches) {
     canvas_->moveStroke(canvasPoint(touches));
 }
 
-void QSMaskView::touchesEnded(const platform::Touches&) {
+void QSMaskView::touchesEnded(const platform::Touches& touches) {
+    forgetFingers(touches);
     finishTouches();
 }
 
-void QSMaskView::touchesCancelled(const platform::Touches&) {
+void QSMaskView::touchesCancelled(const platform::Touches& touches) {
+    forgetFingers(touches);
     finishTouches();
+}
+
+void QSMaskView::forgetFingers(const platform::Touches& touches) {
+    for (const platform::Touch* touch : touches) fingersDown_.erase(touch->id());
 }
 
 void QSMaskView::finishTouches() {
