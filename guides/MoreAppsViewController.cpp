@@ -46,7 +46,7 @@ void MoreAppsViewController::initViews() {
 
 void MoreAppsViewController::btnClicked(platform::Control* sender) {
     const int tag = sender ? sender->tag() : -1;
-    if (tag < 0 || tag >= MakerApps::kPromotedCount) {
+    if (tag < 0 || tag >= MakerApps::kBottomPanelCount) {
         MX_TRACE_FAILED();
         return;
     }
