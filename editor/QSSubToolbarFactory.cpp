@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "editor/FilterViewController.h"
 #include "editor/QSSubToolbar.h"
 #include "platform/Trace.h"
 
@@ -14,9 +15,8 @@ std::map<QString, QSSubToolbarFactory::Maker>& registered() {
 
 std::unique_ptr<QSSubToolbar> makeBuiltIn(const QString& className, const QString& nibName, MXEditHistroy* history,
                                           CropableView* editImage) {
-    (void)nibName;
-    (void)history;
-    (void)editImage;
+    if (className == QLatin1String("FilterViewController"))
+        return std::make_unique<FilterViewController>(nibName, history, editImage);
     MX_TRACE("no tool named %s", qPrintable(className));
     return nullptr;
 }
