@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "editor/AdjustViewController.h"
 #include "editor/FilterViewController.h"
 #include "editor/QSSubToolbar.h"
 #include "platform/Trace.h"
@@ -17,6 +18,8 @@ std::unique_ptr<QSSubToolbar> makeBuiltIn(const QString& className, const QStrin
                                           CropableView* editImage) {
     if (className == QLatin1String("FilterViewController"))
         return std::make_unique<FilterViewController>(nibName, history, editImage);
+    if (className == QLatin1String("AdjustViewController"))
+        return std::make_unique<AdjustViewController>(nibName, history, editImage);
     MX_TRACE("no tool named %s", qPrintable(className));
     return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "capture/RetakePopupViewController.h"
+#include "editor/AdjustViewController.h"
 #include "editor/CropableView.h"
 #include "editor/QSSubToolbar.h"
 #include "editor/QSSubToolbarFactory.h"
@@ -317,6 +318,7 @@ void ResultViewController::openTool(QSSubToolbar* tool, const QString& name) {
     tool->showToolbar(true, true);
     (void)name;
     adjustContetnViewFrame(true);
+    if (auto* adjust = dynamic_cast<AdjustViewController*>(tool)) adjust->onResultViewAdjustFinished();
     _pBtnMenu->setTag(TagDone);
     setBarColors(true);
 }
