@@ -3,6 +3,7 @@
 #include <map>
 
 #include "editor/AdjustViewController.h"
+#include "editor/CropViewController.h"
 #include "editor/FilterViewController.h"
 #include "editor/QSSubToolbar.h"
 #include "platform/Trace.h"
@@ -20,6 +21,8 @@ std::unique_ptr<QSSubToolbar> makeBuiltIn(const QString& className, const QStrin
         return std::make_unique<FilterViewController>(nibName, history, editImage);
     if (className == QLatin1String("AdjustViewController"))
         return std::make_unique<AdjustViewController>(nibName, history, editImage);
+    if (className == QLatin1String("CropViewController"))
+        return std::make_unique<CropViewController>(nibName, history, editImage);
     MX_TRACE("no tool named %s", qPrintable(className));
     return nullptr;
 }

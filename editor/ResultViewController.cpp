@@ -4,6 +4,7 @@
 
 #include "capture/RetakePopupViewController.h"
 #include "editor/AdjustViewController.h"
+#include "editor/CropViewController.h"
 #include "editor/CropableView.h"
 #include "editor/QSSubToolbar.h"
 #include "editor/QSSubToolbarFactory.h"
@@ -317,8 +318,18 @@ void ResultViewController::openTool(QSSubToolbar* tool, const QString& name) {
     tool->setBaseToolbar(_pViewBottom);
     tool->showToolbar(true, true);
     (void)name;
-    adjustContetnViewFrame(true);
-    if (auto* adjust = dynamic_cast<AdjustViewController*>(tool)) adjust->onResultViewAdjustFinished();
+    if (auto* crop = dynamic_cast<CropViewController*>(tool)) {
+        // The frame editor lies over the whole picture, fitted as if it had no crop.
+        const platform::Image held = _pResultImage->_pCropedimage();
+        _pResultImage->set_pCropedimage(platform::Image());
+        adjustContetnViewFrame(true);
+        _pResultImage->set_pCropedimage(held);
+        crop->addCropView();
+        _pResultImage->clearCropRect();
+    } else {
+        adjustContetnViewFrame(true);
+        if (auto* adjust = dynamic_cast<AdjustViewController*>(tool)) adjust->onResultViewAdjustFinished();
+    }
     _pBtnMenu->setTag(TagDone);
     setBarColors(true);
 }
