@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/AppHomePlaceholder.h"
+#include "capture/ViewController.h"
 #include "app/QSLocalNotificationScheduler.h"
 #include "app/QSNotiAlertPresenter.h"
 #include "foundation/LocaleManager.h"
@@ -31,7 +32,7 @@ AppDelegate::AppDelegate(const Services& services, Hooks hooks)
       services_(services),
       hooks_(std::move(hooks)) {
     if (!hooks_.makeHomeScreen) {
-        hooks_.makeHomeScreen = [](const QString& layoutName) { return new AppHomePlaceholder(layoutName); };
+        hooks_.makeHomeScreen = [](const QString& layoutName) { return new ViewController(layoutName); };
     }
     state_ = platform::ApplicationState::shared().state();
     stateObserver_ = platform::ApplicationState::shared().observe(

@@ -1,0 +1,284 @@
+#include "capture/ViewController.h"
+
+#include <thread>
+
+#include "capture/CaptureLayoutClasses.h"
+#include "capture/MXLoadButton.h"
+#include "capture/MXShotButton.h"
+#include "capture/MakeViewController.h"
+#include "capture/QSStartButton.h"
+#include "engine/MXCore.h"
+#include "foundation/QSDeviceInfo.h"
+#include "foundation/QSFileManager.h"
+#include "platform/MainQueue.h"
+#include "platform/Trace.h"
+#include "platform/controller/NavigationController.h"
+#include "platform/layout/LayoutLoader.h"
+#include "platform/layout/Outlets.h"
+#include "platform/view/BundleImages.h"
+#include "platform/view/View.h"
+#include "ui/QSButton.h"
+#include "ui/QSTransitionController.h"
+
+namespace {
+const QColor kMoreCaptionColor = QColor::fromRgbF(0.976, 0.675, 0.016, 1.0);
+constexpr double kFlipDelay = 0.3;
+constexpr double kIconScale = 0.33;
+}  // namespace
+
+ViewController::ViewController(const QString& layoutName, std::unique_ptr<HomeCameraPort> camera)
+    : platform::ViewController(layoutName), _pCameraView(camera ? std::move(camera) : std::make_unique<HomeCameraPort>()) {
+    registerCaptureLayoutClasses();
+}
+
+ViewController::~ViewController() = default;
+
+void ViewController::bindOutlets(platform::Outlets& outlets) {
+    outlets.bind("_pMainView", &_pMainView);
+    outlets.bind("_pMainBottomView", &_pMainBottomView);
+    outlets.bind("_pBackView", &_pBackView);
+    outlets.bind("_pBtnStart", &_pBtnStart);
+    outlets.bind("_pBtnShot", &_pBtnShot);
+    outlets.bind("_pBtnRight", &_pBtnRight);
+    outlets.bind("_pBtnLeft", &_pBtnLeft);
+    outlets.bind("_pBtnLoadDraft", &_pBtnLoadDraft);
+    outlets.bind("_pBtnFb", &_pBtnFb);
+    outlets.bind("_pBtnInsta", &_pBtnInsta);
+    outlets.bind("_pBtnMore", &_pBtnMore);
+    outlets.action("btnClicked:", [this](platform::Control* sender) { btnClicked(sender); });
+}
+
+bool ViewController::hasMainOutlets() const {
+    return _pMainView && _pMainBottomView && _pBtnStart && _pBtnShot && _pBtnRight && _pBtnLeft && _pBtnLoadDraft;
+}
+
+void ViewController::viewDidLoad() {
+    if (!hasMainOutlets()) {
+        MX_TRACE_FAILED();
+        return;
+    }
+    initViews();
+    initValues();
+}
+
+void ViewController::initViews() {
+    _fHeightShotBase = QSDeviceInfo::isIphone5() ? 96 : 86;
+    const QRectF winFrame = QSDeviceInfo::sharedInstance().getWinFrame();
+    view()->setFrame(winFrame);
+    _pMainView->setFrame(winFrame);
+    if (_pBackView) _pBackView->setFrame(winFrame);
+    _fWinSizeHeight = _pMainView->bounds().height();
+    MX_TRACE("[%f]", _pMainBottomView->bounds().height());
+    if (!QSDeviceInfo::isPad()) {
+        _pBtnStart->setCenter(_pBtnStart->center() + QPointF(0, 10));
+        _pBtnLoadDraft->setCenter(_pBtnLoadDraft->center() + QPointF(0, 5));
+    }
+    const double bottomHeight = _pMainBottomView->bounds().height();
+    _pMainBottomView->setCenter(QPointF(_pMainBottomView->center().x(), _fWinSizeHeight - bottomHeight / 2));
+    if (_pBtnMore) _pBtnMore->setText("MORE", QString(), kMoreCaptionColor, 0.5);
+    _pBtnShot->setHidden(true);
+    view()->bringSubviewToFront(_pMainView);
+}
+
+void ViewController::initValues() {
+    _fSideViewOffset = _pBtnLeft->frame().right() + 6;
+    _offsetBtnStartMain = _pBtnStart->center();
+    _offsetBtnStartCamera = QSDeviceInfo::isPad() ? _pBtnShot->center() : QPointF(132, _fHeightShotBase / 2);
+    resetValues();
+}
+
+void ViewController::resetValues() {
+    _eCurState = 0;
+    _eCurViewState = 0;
+    _pBtnStart->setTag(TagStart);
+    _pBtnShot->setTag(TagShot);
+    _pBtnRight->setTag(TagSetting);
+    _pBtnLeft->setTag(TagMore);
+    if (_pBtnMore) _pBtnMore->setTag(TagMoreApps);
+    if (_pBtnFb) _pBtnFb->setTag(TagTutorial);
+    if (_pBtnInsta) _pBtnInsta->setTag(TagInstagram);
+    _pBtnLoadDraft->setTag(TagLoadDraft);
+    if (QSDeviceInfo::isPad()) {
+        _pBtnRight->setCenterImageName("icon_setting_pad.png");
+        _pBtnLeft->setCenterImageName("icon_menu_pad.png");
+    } else {
+        _pBtnRight->setCenterImageName("btn_setting.png", kIconScale);
+        _pBtnLeft->setCenterImageName("btn_more.png", kIconScale);
+    }
+}
+
+void ViewController::transitionViewTo(int state, bool animated) {
+    _eCurState = state;
+    if (state == 1) {
+        changeToCameraView(animated);
+    } else if (state == 0) {
+        changeToMainView(animated);
+    } else {
+        MX_TRACE_FAILED();
+    }
+}
+
+void ViewController::changeToCameraView(bool /*animated*/) {
+    _pCameraView->startCamera();
+    setButtonState(1);
+    _pMainView->setCenter(QPointF(_pMainView->center().x(), _fWinSizeHeight + _pMainView->bounds().height() / 2 - _fHeightShotBase));
+    changeToCameraTransactionDidDone();
+}
+
+void ViewController::changeToCameraTransactionDidDone() {
+    _pBtnShot->setCenter(_offsetBtnStartCamera);
+    _pBtnShot->setHidden(false);
+    _pBtnStart->changeViewAnimationDone();
+    _pBtnStart->setHidden(true);
+}
+
+void ViewController::changeToMainView(bool /*animated*/) {
+    _pCameraView->stopCamera();
+    _pMainView->setCenter(QPointF(_pMainView->center().x(), view()->bounds().height() / 2));
+    setButtonState(0);
+    changeToMainTransactionDidDone();
+}
+
+void ViewController::changeToMainTransactionDidDone() { _pBtnStart->changeViewAnimationDone(); }
+
+void ViewController::flipCenter(QSButton* button, const QString& imageName, double delay) {
+    button->flipCenterImage(platform::BundleImages::named(imageName), delay, kIconScale);
+}
+
+void ViewController::setButtonState(int state) {
+    if (state == 1) {
+        _pBtnStart->setButtonState(1);
+        _pBtnRight->setTag(TagDone);
+        _pBtnLeft->setTag(TagTimerOn);
+        flipCenter(_pBtnRight, "btn_circle_red_check.png", kFlipDelay);
+        flipCenter(_pBtnLeft, "btn_timer.png", kFlipDelay);
+        _pBtnStart->setCenter(_offsetBtnStartCamera);
+        _pBtnRight->setCenter(QPointF(_pBtnRight->center().x(), _fHeightShotBase / 2));
+        _pBtnLeft->setCenter(QPointF(_pBtnLeft->center().x(), _fHeightShotBase / 2));
+        _pBtnRight->setEnabled(false);
+        return;
+    }
+    _pBtnShot->setHidden(true);
+    _pBtnStart->setHidden(false);
+    _pBtnStart->setButtonState(0);
+    _pBtnRight->setTag(TagSetting);
+    _pBtnLeft->setTag(TagMore);
+    flipCenter(_pBtnRight, "btn_setting.png", kFlipDelay);
+    flipCenter(_pBtnLeft, "btn_more.png", kFlipDelay);
+    _pBtnStart->setCenter(_offsetBtnStartMain);
+    _pBtnRight->setCenter(QPointF(_pBtnRight->center().x(), _pBtnRight->bounds().height() / 2 + 10));
+    _pBtnLeft->setCenter(QPointF(_pBtnLeft->center().x(), _pBtnLeft->bounds().height() / 2 + 10));
+    _pBtnRight->setEnabled(true);
+}
+
+void ViewController::btnClicked(platform::Control* sender) {
+    switch (sender->tag()) {
+    case TagStart: transitionViewTo(1, true); break;
+    case TagShot: _pCameraView->btnListner(223); break;
+    case TagDone: _pCameraView->btnListner(229); break;
+    case TagTimerOn:
+        _pCameraView->btnListner(230);
+        _pBtnLeft->setTag(TagTimerOff);
+        break;
+    case TagTimerOff:
+        _pCameraView->btnListner(231);
+        _pBtnLeft->setTag(TagTimerOn);
+        break;
+    case TagMore:
+    case TagSetting:
+    case TagMoreApps:
+    case TagLoadDraft:
+    case TagTutorial:
+    case TagInstagram:
+        // Side panels, the tutorial and the social page open through their own screens.
+        MX_TRACE("not wired yet: %d", sender->tag());
+        break;
+    default: MX_TRACE_FAILED(); break;
+    }
+}
+
+void ViewController::cameraViewChangeMode(int mode) {
+    if (mode < 0 || mode > 4) {
+        MX_TRACE_FAILED();
+        return;
+    }
+    _pBtnShot->setShotButton(mode + 1);
+    if (mode == 0) flipCenter(_pBtnLeft, "btn_timer.png", 0);
+    if (mode == 1) flipCenter(_pBtnLeft, "btn_shoot_small.png", 0);
+}
+
+void ViewController::cameraViewNextButtonEnable() {
+    QPointer<ViewController> self(this);
+    platform::MainQueue::post([self] {
+        if (self) self->_pBtnRight->setEnabled(true);
+    });
+}
+
+void ViewController::cameraViewShotDone(const QString& folder) { changeToMakeViewController(MakeViewTypeInstance, folder, nullptr); }
+
+void ViewController::cameraViewGoToHome() {
+    _pBtnShot->setShotButton(0);
+    transitionViewTo(0, true);
+}
+
+void ViewController::childViewDismissed(bool goHome) {
+    if (goHome) {
+        transitionViewTo(0, false);
+        _pCameraView->resetCamera();
+        return;
+    }
+    if (_eCurState == 0) transitionViewTo(1, false);
+    _pCameraView->startCamera();
+}
+
+void ViewController::changeToMakeViewController(int type, const QString& dirPath, const QList<QByteArray>* masks) {
+    draftMasks_ = masks ? *masks : QList<QByteArray>();
+    draftMaskPointers_.assign(kDraftSlots, nullptr);
+    for (int i = 0; i < draftMasks_.size() && i < kDraftSlots; ++i) {
+        if (!draftMasks_[i].isEmpty()) draftMaskPointers_[i] = reinterpret_cast<unsigned char*>(draftMasks_[i].data());
+    }
+    auto* make = new MakeViewController(platform::LayoutLoader::nameForIdiom("MakeViewController"), type, dirPath,
+                                        masks ? draftMaskPointers_.data() : nullptr);
+    make->setDelegate(this);
+    platform::NavigationController* navigation = navigationController();
+    if (!navigation) {
+        MX_TRACE_FAILED();
+        delete make;
+        return;
+    }
+    QSTransitionController::transitionViewControllerPush(navigation, this, make, platform::TransitionDirection::FromTop);
+}
+
+QList<QByteArray> ViewController::loadImageToMXCore(const QString& draftFolder) {
+    QSFileManager& files = QSFileManager::sharedManager();
+    const QString shotFolder = QString("%1/%2").arg(draftFolder, "original");
+    QStringList entries = files.listDirPath(shotFolder, false).value_or(QStringList());
+    // Shot k must land in slot k - 1, whatever order the folder lists them in.
+    std::sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    MXCore& core = MXCore::sharedInstance();
+    for (int i = 0; i < entries.size() && i < kDraftSlots; ++i) {
+        const auto bytes = files.loadData(QString("%1/%2/%3").arg(draftFolder, "original", entries[i]));
+        if (bytes) core.setPreviewImage(*bytes, i);
+    }
+    core.warpPreviewImage();
+    QList<QByteArray> masks;
+    for (int i = 1; i <= kDraftSlots; ++i) {
+        masks.append(files.loadData(QString("%1/%2/%3_m.dat").arg(draftFolder, "mask").arg(i)).value_or(QByteArray()));
+    }
+    return masks;
+}
+
+void ViewController::draftViewDraftSelected(const QString& draftFolder) {
+    QPointer<ViewController> self(this);
+    std::thread([self, draftFolder] {
+        QList<QByteArray> masks = loadImageToMXCore(draftFolder);
+        platform::MainQueue::post([self, draftFolder, masks] {
+            if (self) self->loadMaskView(draftFolder, masks);
+        });
+    }).detach();
+}
+
+void ViewController::loadMaskView(const QString& draftFolder, const QList<QByteArray>& masks) {
+    changeToMakeViewController(MakeViewTypeDraft, draftFolder, &masks);
+    _pBtnLoadDraft->backToNormal();
+}
