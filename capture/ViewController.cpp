@@ -145,29 +145,32 @@ void ViewController::flipCenter(QSButton* button, const QString& imageName, doub
     button->flipCenterImage(platform::BundleImages::named(imageName), delay, kIconScale);
 }
 
+void ViewController::setCornerButton(QSButton* button, const CornerFace& face) {
+    button->setTag(face.tag);
+    flipCenter(button, face.imageName, kFlipDelay);
+    button->setCenter(QPointF(button->center().x(), face.centerY));
+}
+
+void ViewController::setCornerButtons(const CornerFace& right, const CornerFace& left) {
+    setCornerButton(_pBtnRight, right);
+    setCornerButton(_pBtnLeft, left);
+}
+
 void ViewController::setButtonState(int state) {
     if (state == 1) {
         _pBtnStart->setButtonState(1);
-        _pBtnRight->setTag(TagDone);
-        _pBtnLeft->setTag(TagTimerOn);
-        flipCenter(_pBtnRight, "btn_circle_red_check.png", kFlipDelay);
-        flipCenter(_pBtnLeft, "btn_timer.png", kFlipDelay);
+        setCornerButtons({TagDone, "btn_circle_red_check.png", _fHeightShotBase / 2},
+                         {TagTimerOn, "btn_timer.png", _fHeightShotBase / 2});
         _pBtnStart->setCenter(_offsetBtnStartCamera);
-        _pBtnRight->setCenter(QPointF(_pBtnRight->center().x(), _fHeightShotBase / 2));
-        _pBtnLeft->setCenter(QPointF(_pBtnLeft->center().x(), _fHeightShotBase / 2));
         _pBtnRight->setEnabled(false);
         return;
     }
     _pBtnShot->setHidden(true);
     _pBtnStart->setHidden(false);
     _pBtnStart->setButtonState(0);
-    _pBtnRight->setTag(TagSetting);
-    _pBtnLeft->setTag(TagMore);
-    flipCenter(_pBtnRight, "btn_setting.png", kFlipDelay);
-    flipCenter(_pBtnLeft, "btn_more.png", kFlipDelay);
+    setCornerButtons({TagSetting, "btn_setting.png", _pBtnRight->bounds().height() / 2 + 10},
+                     {TagMore, "btn_more.png", _pBtnLeft->bounds().height() / 2 + 10});
     _pBtnStart->setCenter(_offsetBtnStartMain);
-    _pBtnRight->setCenter(QPointF(_pBtnRight->center().x(), _pBtnRight->bounds().height() / 2 + 10));
-    _pBtnLeft->setCenter(QPointF(_pBtnLeft->center().x(), _pBtnLeft->bounds().height() / 2 + 10));
     _pBtnRight->setEnabled(true);
 }
 

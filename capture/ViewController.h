@@ -80,6 +80,14 @@ public:
     QSButton* _pBtnMore = nullptr;
 
 private:
+    // What a corner button shows in one state.
+    struct CornerFace {
+        int tag;
+        const char* imageName;
+        double centerY;
+    };
+    void setCornerButton(QSButton* button, const CornerFace& face);
+    void setCornerButtons(const CornerFace& right, const CornerFace& left);
     void flipCenter(QSButton* button, const QString& imageName, double delay);
     bool hasMainOutlets() const;
 
