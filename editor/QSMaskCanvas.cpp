@@ -145,19 +145,33 @@ bool QSMaskCanvas::endStroke() {
     if (!editable_) return false;
     editable_ = false;
     // A start and one move already merged a segment: it is recorded and pushed like any stroke.
+    std::optional<QRect> changed;
     if (currentPath_.size() > 2) {
         maskPoints_[currentIdx_].push_back(currentPath_);
-        fillLoop(editedBuffer());
+        changed = fillLoop(editedBuffer());
+        keepCheckpoint(currentIdx_, maskPoints_[currentIdx_].size(), editedBuffer());
         showGuideAfterLoop();
         updateMask();
     }
     currentPath_.clear();
-    redraw(kDrawMerge);
+    // The redraw after a stroke: every segment is merged already, so only the filled area changed.
+    refreshMaskOverlay(changed);
     return true;
 }
 
-void QSMaskCanvas::fillLoop(uint8_t* buffer) const {
-    QSMaskMerge::fillClosedLoop(buffer, bitmapWidth_, bitmapHeight_);
+std::optional<QRect> QSMaskCanvas::fillLoop(uint8_t* buffer) const {
+    return QSMaskMerge::fillClosedLoop(buffer, bitmapWidth_, bitmapHeight_);
+}
+
+// Redraws only the area that changed, when the overlay is up to date elsewhere.
+void QSMaskCanvas::refreshMaskOverlay(const std::optional<QRect>& area) {
+    const uint8_t* buffer = editedBuffer();
+    if (!buffer || maskOverlay_.isNull()) {
+        drawMaskAndLine();
+        return;
+    }
+    if (area) colours_.updateSlotOverlay(maskOverlay_, buffer, *area, currentIdx_);
+    if (listener_) listener_->maskOverlayChanged(maskOverlay_);
 }
 
 void QSMaskCanvas::showGuideAfterLoop() const {
@@ -188,6 +202,7 @@ void QSMaskCanvas::redraw(DrawState state) {
         if (uint8_t* buffer = editedBuffer()) {
             std::memset(buffer, 0, bufferBytes());
             ++revision_[currentIdx_];
+            replayable_[currentIdx_] = true;
         }
         removeMaskOverlay();
         updateMask();
@@ -201,6 +216,8 @@ void QSMaskCanvas::maskUndo() {
     auto& strokes = maskPoints_[currentIdx_];
     if (strokes.empty()) return;
     strokes.pop_back();
+    checkpoints_[currentIdx_].erase(checkpoints_[currentIdx_].upper_bound(strokes.size()),
+                                    checkpoints_[currentIdx_].end());
     redraw(kDrawReplay);
 }
 
@@ -219,16 +236,13 @@ void QSMaskCanvas::replay() {
     int marker = static_cast<int>(strokes.size()) - 1;
     while (marker >= 0 && !isClearMarker(strokes[marker])) --marker;
 
-    const QByteArray& baseline = buffers_.baseline(currentIdx_);
     bool drawn = false;
-    if (marker < 0 && static_cast<size_t>(baseline.size()) == bufferBytes()) {
-        std::memcpy(buffer, baseline.constData(), bufferBytes());
-        drawn = true;
-    } else {
-        std::memset(buffer, 0, bufferBytes());
-    }
-    for (size_t i = static_cast<size_t>(marker + 1); i < strokes.size(); ++i)
+    const size_t start = replayStart(currentIdx_, marker, buffer, drawn);
+    for (size_t i = start; i < strokes.size(); ++i) {
         drawn = replayStroke(strokes[i], buffer) || drawn;
+        keepCheckpoint(currentIdx_, i + 1, buffer);
+    }
+    replayable_[currentIdx_] = true;
     ++revision_[currentIdx_];
 
     if (drawn)
@@ -238,16 +252,48 @@ void QSMaskCanvas::replay() {
     updateMask();
 }
 
-// Replays exactly what live painting did: one merge per segment, then the loop fill, for paint
-// and eraser strokes alike, so that undo gives the buffer the user saw.
+// Puts the state the replay starts from into the buffer and returns the first entry to replay:
+// after the last clear marker zeros, before it the baseline (or zeros), unless a checkpoint
+// lies further on.
+size_t QSMaskCanvas::replayStart(int slot, int marker, uint8_t* buffer, bool& drawn) {
+    const size_t afterMarker = static_cast<size_t>(marker + 1);
+    const auto& saved = checkpoints_[slot];
+    auto checkpoint = saved.upper_bound(maskPoints_[slot].size());
+    if (checkpoint != saved.begin() && (--checkpoint)->first > afterMarker) {
+        std::memcpy(buffer, checkpoint->second.data(), bufferBytes());
+        drawn = true;
+        return checkpoint->first;
+    }
+    const QByteArray& baseline = buffers_.baseline(slot);
+    if (marker < 0 && static_cast<size_t>(baseline.size()) == bufferBytes()) {
+        std::memcpy(buffer, baseline.constData(), bufferBytes());
+        drawn = true;
+    } else {
+        std::memset(buffer, 0, bufferBytes());
+    }
+    return afterMarker;
+}
+
+void QSMaskCanvas::keepCheckpoint(int slot, size_t entries, const uint8_t* buffer) {
+    if (!buffer || !replayable_[slot] || entries % kCheckpointEvery != 0) return;
+    auto& saved = checkpoints_[slot];
+    if (saved.count(entries) == 0) saved.emplace(entries, std::vector<uint8_t>(buffer, buffer + bufferBytes()));
+}
+
+// Replays exactly what live painting did, then the loop fill, for paint and eraser strokes
+// alike, so that undo gives the buffer the user saw. Live painting merges segment by segment;
+// for paint that equals one merge of all segments (a pixel takes the highest coverage and keeps
+// its eraser bit), while erasing compounds where segments overlap, so it merges each segment.
 bool QSMaskCanvas::replayStroke(const Stroke& stroke, uint8_t* buffer) {
     if (stroke.size() < 3) return false;
     brushSize_ = stroke[0].y();
+    const bool painting = brushSize_ > 0;
     strokeCanvas_->setLineWidth(std::abs(brushSize_));
     for (size_t i = 2; i < stroke.size(); ++i) {
         strokeCanvas_->drawSegment(toBitmap(stroke[i - 1]), toBitmap(stroke[i]));
-        strokeCanvas_->mergeInto(buffer, brushSize_ > 0);
+        if (!painting) strokeCanvas_->mergeInto(buffer, false);
     }
+    if (painting) strokeCanvas_->mergeInto(buffer, true);
     fillLoop(buffer);
     return true;
 }
@@ -292,6 +338,8 @@ void QSMaskCanvas::setBitMapMaskFroDraft(const QList<QByteArray>& masks) {
         }
         buffers_.setBaseline(slot, bytes);
         buffers_.adopt(slot, bytes);
+        checkpoints_[slot].clear();
+        replayable_[slot] = true;
         ++revision_[slot];
         updateMask(slot);
     }
@@ -331,6 +379,7 @@ void QSMaskCanvas::applyRefinement(int slot, unsigned revision, const std::vecto
     }
     std::memcpy(buffer, refined.data(), refined.size());
     ++revision_[slot];
+    replayable_[slot] = false;
     updateMask(slot);
     if (slot == currentIdx_) redraw(kDrawMerge);
 }
@@ -351,6 +400,8 @@ void QSMaskCanvas::clear() {
     strokeCanvas_.reset();
     buffers_.freeAll();
     for (auto& strokes : maskPoints_) strokes.clear();
+    for (auto& saved : checkpoints_) saved.clear();
+    replayable_.fill(true);
     currentPath_.clear();
     editable_ = false;
     QSMaskEngine* engine = &engine_;

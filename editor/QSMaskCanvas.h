@@ -7,6 +7,8 @@
 
 #include <array>
 #include <functional>
+#include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,8 @@ public:
     static constexpr double kBrushReference = 2448;
     static constexpr double kLineDepthPhone = 120;
     static constexpr double kLineDepthPad = 80;
+    // Undo replays from the last saved state at a multiple of this many entries.
+    static constexpr size_t kCheckpointEvery = 8;
 
     explicit QSMaskCanvas(QSMaskEngine& engine, QSMaskBufferTable& buffers = QSMaskBufferTable::shared());
     // Clears the canvas, then lets the worker finish what was queued.
@@ -120,10 +124,13 @@ private:
     QPointF toBitmap(const QPointF& point) const;
     void redraw(DrawState state);
     void mergeStrokeCanvas();
-    void fillLoop(uint8_t* buffer) const;
+    std::optional<QRect> fillLoop(uint8_t* buffer) const;
+    void refreshMaskOverlay(const std::optional<QRect>& area);
     void showGuideAfterLoop() const;
     void replay();
     bool replayStroke(const Stroke& stroke, uint8_t* buffer);
+    size_t replayStart(int slot, int marker, uint8_t* buffer, bool& drawn);
+    void keepCheckpoint(int slot, size_t entries, const uint8_t* buffer);
     void removeMaskOverlay();
     void applyRefinement(int slot, unsigned revision, const std::vector<uint8_t>& refined);
 
@@ -148,6 +155,11 @@ private:
     Stroke currentPath_;
     std::array<std::vector<Stroke>, QSMaskBufferTable::kSlotCount> maskPoints_;
     std::array<unsigned, QSMaskBufferTable::kSlotCount> revision_{};
+    // The buffer after the first N entries of the slot's list, for N a multiple of
+    // kCheckpointEvery; only kept while the buffer is exactly the replay of its list (a
+    // refinement is not, until the next undo).
+    std::array<std::map<size_t, std::vector<uint8_t>>, QSMaskBufferTable::kSlotCount> checkpoints_;
+    std::array<bool, QSMaskBufferTable::kSlotCount> replayable_{true, true, true, true, true, true};
 
     std::unique_ptr<QSMaskStrokeCanvas> strokeCanvas_;
     QImage bitmapContext_;

@@ -8,18 +8,22 @@
 namespace {
 
 constexpr uint8_t kFullyPainted = 254;
+constexpr uint8_t kLoop = 255;
+constexpr uint8_t kOutside = 128;
+
+// filledValue for every byte, outside and inside the loops.
+struct FillTables {
+    uint8_t outside[256];
+    uint8_t enclosed[256];
+    FillTables() {
+        for (int v = 0; v < 256; ++v) {
+            outside[v] = QSMaskMerge::filledValue(static_cast<uint8_t>(v), false);
+            enclosed[v] = QSMaskMerge::filledValue(static_cast<uint8_t>(v), true);
+        }
+    }
+};
 
 }  // namespace
-
-uint8_t QSMaskMerge::paintedValue(uint8_t buffer, uint8_t coverage) {
-    const uint8_t value = (buffer & 1) ? (coverage | 1) : (coverage & 0xFE);
-    return buffer < value ? value : buffer;
-}
-
-uint8_t QSMaskMerge::erasedValue(uint8_t buffer, uint8_t coverage) {
-    if (buffer == 0) return 0;
-    return static_cast<uint8_t>(((buffer * (255 - coverage)) >> 8) | 1);
-}
 
 void QSMaskMerge::mergeCanvas(uint8_t* canvas, uint8_t* buffer, int width, const QRect& area, bool painting) {
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -53,39 +57,33 @@ std::optional<QRect> QSMaskMerge::usedArea(const uint8_t* buffer, int width, int
     return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-void QSMaskMerge::fillClosedLoop(uint8_t* buffer, int width, int height) {
-    // Only the rows and columns in use (and a ring of zeros round them) can change.
+// Loops close through fully painted pixels joined side by side or corner to corner, so the
+// outside is what a 4-connected flood from beyond the border reaches through the other pixels;
+// the loops and everything the flood cannot reach become 254.
+std::optional<QRect> QSMaskMerge::fillClosedLoop(uint8_t* buffer, int width, int height) {
     const std::optional<QRect> used = usedArea(buffer, width, height);
-    if (!used) return;
-    const QRect area = used->adjusted(-1, -1, 1, 1) & QRect(0, 0, width, height);
-    cv::Mat whole(height, width, CV_8UC1, buffer, static_cast<size_t>(width));
-    cv::Mat mask = whole(cv::Rect(area.x(), area.y(), area.width(), area.height()));
-    // Everything below full paint steps aside, so that only loops of fully painted pixels close.
-    cv::Mat side(mask.size(), CV_8UC1);
-    for (int y = 0; y < mask.rows; ++y) {
-        uint8_t* values = mask.ptr(y);
-        uint8_t* sideValues = side.ptr(y);
-        for (int x = 0; x < mask.cols; ++x) {
-            const uint8_t v = values[x];
-            const bool full = v >= kFullyPainted;
-            sideValues[x] = full ? 0 : v;
-            values[x] = full ? v : 0;
-        }
+    if (!used) return std::nullopt;
+    const QRect area = *used;
+    // One ring of outside round the used area, where the flood starts.
+    cv::Mat regions(area.height() + 2, area.width() + 2, CV_8UC1, cv::Scalar(0));
+    for (int y = 0; y < area.height(); ++y) {
+        const uint8_t* values = buffer + static_cast<size_t>(area.y() + y) * width + area.x();
+        uint8_t* marks = regions.ptr(y + 1) + 1;
+        for (int x = 0; x < area.width(); ++x) marks[x] = values[x] >= kFullyPainted ? kLoop : 0;
     }
-    std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(mask, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
-    for (int i = 0; i < static_cast<int>(contours.size()); ++i)
-        cv::drawContours(mask, contours, i, cv::Scalar(kFullyPainted), cv::FILLED, cv::LINE_8, cv::noArray(), 0);
-    for (int y = 0; y < mask.rows; ++y) {
-        uint8_t* values = mask.ptr(y);
-        const uint8_t* sideValues = side.ptr(y);
-        for (int x = 0; x < mask.cols; ++x) {
-            const uint8_t s = sideValues[x];
-            if (!s) continue;
-            if (values[x] == 0)
-                values[x] = s & 0xFE;
-            else if (s & 1)
-                values[x] = s;
-        }
+    cv::floodFill(regions, cv::Point(0, 0), cv::Scalar(kOutside), nullptr, cv::Scalar(0), cv::Scalar(0), 4);
+    static const FillTables tables;
+    for (int y = 0; y < area.height(); ++y) {
+        uint8_t* values = buffer + static_cast<size_t>(area.y() + y) * width + area.x();
+        const uint8_t* marks = regions.ptr(y + 1) + 1;
+        for (int x = 0; x < area.width(); ++x)
+            values[x] = marks[x] == kOutside ? tables.outside[values[x]] : tables.enclosed[values[x]];
     }
+    return used;
+}
+
+uint8_t QSMaskMerge::filledValue(uint8_t value, bool enclosed) {
+    if (!enclosed) return value >= kFullyPainted ? value : static_cast<uint8_t>(value & 0xFE);
+    // Inside a loop: an erased pixel keeps its value and stays a hole; the rest is fully painted.
+    return (value & 1) && value < kFullyPainted ? value : kFullyPainted;
 }

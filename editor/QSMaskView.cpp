@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "editor/QSMaskCoreEngine.h"
+#include "editor/QSMaskStartupGuideHook.h"
 #include "editor/QSMaskViewDelegate.h"
 #include "editor/QSMaskViewTouchDelegate.h"
 #include "foundation/QSDeviceInfo.h"
@@ -28,7 +29,9 @@ QImage decodeShot(const QString& path) {
 
 }  // namespace
 
-QSMaskView::QSMaskView(const QRectF& frame) : QSMaskView(frame, QSMaskCoreEngine::shared(), QSMaskBufferTable::shared()) {}
+QSMaskView::QSMaskView(const QRectF& frame) : QSMaskView(frame, QSMaskCoreEngine::shared(), QSMaskBufferTable::shared()) {
+    canvas_->setGuideHook(&QSMaskStartupGuideHook::shared());
+}
 
 QSMaskView::QSMaskView(const QRectF& frame, QSMaskEngine& engine, QSMaskBufferTable& buffers)
     : ScrollView(frame), canvas_(std::make_unique<QSMaskCanvas>(engine, buffers)) {
@@ -168,9 +171,10 @@ QPointF QSMaskView::canvasPoint(const platform::Touches& touches) const {
 
 void QSMaskView::touchesBegan(const platform::Touches& touches) {
     curTouches_ = touches;
-    if (touches.size() >= 2 || loading_ || canvas_->currentIdx() == 0) {
+    for (const platform::Touch* touch : touches) fingersDown_.insert(touch->id());
+    if (fingersDown_.size() >= 2 || loading_ || canvas_->currentIdx() == 0) {
         // A second finger ends the stroke in progress; two fingers pan instead.
-        if (canvas_->isEditable()) touchesCancelled(touches);
+        if (canvas_->isEditable()) finishTouches();
         return;
     }
     canvas_->setZoomScale(zoomScale());
@@ -185,12 +189,18 @@ void QSMaskView::touchesMoved(const platform::Touches& touches) {
     canvas_->moveStroke(canvasPoint(touches));
 }
 
-void QSMaskView::touchesEnded(const platform::Touches&) {
+void QSMaskView::touchesEnded(const platform::Touches& touches) {
+    forgetFingers(touches);
     finishTouches();
 }
 
-void QSMaskView::touchesCancelled(const platform::Touches&) {
+void QSMaskView::touchesCancelled(const platform::Touches& touches) {
+    forgetFingers(touches);
     finishTouches();
+}
+
+void QSMaskView::forgetFingers(const platform::Touches& touches) {
+    for (const platform::Touch* touch : touches) fingersDown_.erase(touch->id());
 }
 
 void QSMaskView::finishTouches() {

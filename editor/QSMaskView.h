@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <set>
 
 #include "editor/QSMaskCanvas.h"
 #include "editor/QSMaskCanvasListener.h"
@@ -84,6 +85,7 @@ private:
     void initView();
     QPointF canvasPoint(const platform::Touches& touches) const;
     void finishTouches();
+    void forgetFingers(const platform::Touches& touches);
     void loadPhoto(int slot, bool layout);
     void showPhoto(const QImage& photo, bool layout);
     void layoutPhoto(const QSizeF& photoSize);
@@ -99,6 +101,7 @@ private:
     QSMaskViewTouchDelegate* touchDelegate_ = nullptr;
     QPointF ptFingerOffset_;
     platform::Touches curTouches_;
+    std::set<int> fingersDown_;  // ids of the touches down now, across events
     QStringList imageList_;
     bool loading_ = false;
     unsigned loadGeneration_ = 0;

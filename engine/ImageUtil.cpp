@@ -14,30 +14,27 @@ QImage ImageUtil::makeCanvas(const QSizeF& size) {
     return canvas;
 }
 
-platform::Image ImageUtil::resizeImage(const platform::Image& image, const QRectF& rect) {
-    QImage canvas = makeCanvas(rect.size());
+platform::Image ImageUtil::drawInto(const QSizeF& size, const platform::Image& image, QPainter::RenderHints hints,
+                                    const std::function<void(QPainter&, const QImage&)>& draw) {
+    QImage canvas = makeCanvas(size);
     if (image.isNull() || canvas.isNull()) {
         MX_TRACE_FAILED();
         return platform::Image();
     }
-    // The rectangle's origin is kept: the picture is drawn where it says inside a canvas of its size.
     QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect, image.uprightPixels());
+    painter.setRenderHints(hints | QPainter::SmoothPixmapTransform);
+    draw(painter, image.uprightPixels());
     painter.end();
     return platform::Image(canvas);
 }
 
+platform::Image ImageUtil::resizeImage(const platform::Image& image, const QRectF& rect) {
+    // The rectangle's origin is kept: the picture is drawn where it says inside a canvas of its size.
+    return drawInto(rect.size(), image, {}, [&](QPainter& painter, const QImage& pixels) { painter.drawImage(rect, pixels); });
+}
+
 platform::Image ImageUtil::cropToFrame(const QRectF& rect, const platform::Image& image) {
-    QImage canvas = makeCanvas(rect.size());
-    if (image.isNull() || canvas.isNull()) {
-        MX_TRACE_FAILED();
-        return platform::Image();
-    }
-    QPainter painter(&canvas);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QPointF(-rect.x(), -rect.y()), image.uprightPixels());
-    painter.end();
-    return platform::Image(canvas);
+    return drawInto(rect.size(), image, QPainter::Antialiasing, [&](QPainter& painter, const QImage& pixels) {
+        painter.drawImage(QPointF(-rect.x(), -rect.y()), pixels);
+    });
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QPainter>
 #include <QRectF>
+
+#include <functional>
 
 #include "platform/Image.h"
 
@@ -18,4 +21,7 @@ public:
 
 private:
     static QImage makeCanvas(const QSizeF& size);
+    // A transparent canvas of the size with `draw` run on it; null when either is empty.
+    static platform::Image drawInto(const QSizeF& size, const platform::Image& image, QPainter::RenderHints hints,
+                                    const std::function<void(QPainter&, const QImage&)>& draw);
 };

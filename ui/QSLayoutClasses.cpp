@@ -4,6 +4,7 @@
 
 #include "platform/layout/LayoutLoader.h"
 #include "ui/QSButton.h"
+#include "ui/QSIndicator.h"
 #include "ui/QSLabel.h"
 #include "ui/QSShadeButton.h"
 #include "ui/QSSwitch.h"
@@ -18,5 +19,6 @@ void registerQSLayoutClasses() {
         LayoutLoader::registerClass("QSLabel", [] { return new QSLabel(); });
         LayoutLoader::registerClass("QSTextView", [] { return new QSTextView(); });
         LayoutLoader::registerClass("QSSwitch", [] { return new QSSwitch(); });
+        LayoutLoader::registerClass("QSIndicator", [] { return new QSIndicator(); });
     });
 }

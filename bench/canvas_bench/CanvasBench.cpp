@@ -10,6 +10,7 @@
 #include "editor/QSMaskBufferTable.h"
 #include "editor/QSMaskCanvas.h"
 #include "editor/QSMaskEngine.h"
+#include "editor/QSMaskMerge.h"
 #include "engine/MXMaskRefinement.h"
 #include "platform/SampleScene.h"
 
@@ -69,6 +70,16 @@ void BM_Undo(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Undo)->Unit(benchmark::kMillisecond);
+
+// The loop fill after a stroke, on a buffer painted with 50 strokes.
+void BM_LoopFill(benchmark::State& state) {
+    Canvas c;
+    for (int i = 0; i < 50; ++i) c.stroke(i, i % 5 == 4);
+    c.canvas.waitUntilIdle();
+    uint8_t* buffer = c.table.buffer(1);
+    for (auto _ : state) QSMaskMerge::fillClosedLoop(buffer, kWidth, kHeight);
+}
+BENCHMARK(BM_LoopFill)->Unit(benchmark::kMillisecond);
 
 void BM_RefineMask(benchmark::State& state) {
     const platform::SampleScene scene(QSize(kWidth, kHeight));

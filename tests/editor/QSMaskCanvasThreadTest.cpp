@@ -95,6 +95,26 @@ TEST(MaskCanvasRefinement, FollowsTheSubjectIsPushedAndUndoDiscardsIt) {
     EXPECT_EQ(rig.buffer(), beforeRing);
 }
 
+TEST(MaskCanvasRefinement, StrokesAfterARefinementNeverBringItBackThroughUndo) {
+    CanvasRig rig(96, 120, 6);
+    CanvasRig reference(96, 120, 6);
+    rig.engine.setPreviewImage(discPicture(96, 120, {48, 60}, 20));
+    const size_t beforeRefinement = QSMaskCanvas::kCheckpointEvery - 1;
+    for (size_t i = 0; i < beforeRefinement; ++i) {
+        rig.stroke(ring({48, 60}, 24.0 + i, 32));
+        reference.stroke(ring({48, 60}, 24.0 + i, 32));
+    }
+    bool done = false;
+    rig.canvas->autoRefinement([&] { done = true; });
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return done; }));
+    ASSERT_NE(rig.buffer(), reference.buffer());
+    rig.stroke(line({4, 4}, {90, 4}));  // the entry a checkpoint would be kept for
+    reference.stroke(line({4, 4}, {90, 4}));
+    rig.stroke(line({4, 110}, {90, 110}));
+    rig.canvas->maskUndo();
+    EXPECT_EQ(rig.buffer(), reference.buffer());
+}
+
 TEST(MaskCanvasRefinement, ABlankMaskStaysBlank) {
     CanvasRig rig(96, 120, 6);
     rig.engine.setPreviewImage(discPicture(96, 120, {48, 60}, 20));

@@ -65,6 +65,24 @@ const Points kBar = line({4, 40}, {60, 40});
 const Points kCross = line({32, 10}, {32, 70});
 const Points kDot = line({32, 40}, {34, 41}, 2);
 
+// A long session: more entries than the replay keeps checkpoints for, undone across them.
+std::vector<Step> longSession() {
+    std::vector<Step> steps;
+    for (int i = 0; i < 30; ++i) {
+        const double y = 6 + (i * 7) % 68;
+        if (i % 6 == 5)
+            steps.push_back(erase(line({10, y}, {54, y + 4})));
+        else if (i % 11 == 10)
+            steps.push_back(kClear);
+        else
+            steps.push_back(paint(i % 4 == 0 ? ring({32, y}, 9.0 + i % 5) : line({4, y}, {60, y + 3})));
+        if (i % 9 == 8) steps.insert(steps.end(), {kUndo, kUndo, kUndo});
+    }
+    for (int i = 0; i < 12; ++i) steps.push_back(kUndo);
+    steps.push_back(paint(kCross));
+    return steps;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sessions, MaskCanvasUndo,
     testing::Values(UndoCase{"PaintPaintUndo", {paint(kBar), paint(kCross), kUndo}},
@@ -74,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                     UndoCase{"StrokesAfterClear", {paint(kRing), kClear, paint(kBar), erase(kDot), paint(kCross), kUndo}},
                     UndoCase{"DoubleClearIsOneMarker", {paint(kBar), kClear, kClear, kUndo}},
                     UndoCase{"UndoEverything", {paint(kRing), erase(kCross), kUndo, kUndo, kUndo}},
-                    UndoCase{"LoopAfterErasedHole", {paint(kRing), erase(kDot), paint(kBar), erase(kCross), kUndo, kUndo}}),
+                    UndoCase{"LoopAfterErasedHole", {paint(kRing), erase(kDot), paint(kBar), erase(kCross), kUndo, kUndo}},
+                    UndoCase{"LongSessionAcrossCheckpoints", longSession()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MaskCanvasClear, AddsOneMarkerAndDoesNothingOnAnUntouchedSlot) {

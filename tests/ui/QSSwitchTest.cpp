@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <memory>
 #include <vector>
 
 #include "foundation/QSDeviceInfo.h"
+#include "platform/layout/LayoutLoader.h"
+#include "platform/layout/Outlets.h"
 #include "platform/view/ImageView.h"
 #include "tests/platform/support/ScreenFixture.h"
 #include "tests/ui/support/TraceLines.h"
+#include "ui/QSLayoutClasses.h"
 #include "ui/QSSwitch.h"
 #include "ui/QSSwitchDelegate.h"
 
@@ -139,6 +145,27 @@ TEST_F(Switches, AReleaseExactlyAtTheMiddleLeavesItOff) {
     touches.end(1, at(middle));
     advance(0.3);
     EXPECT_EQ(control->state(), 0);
+}
+
+TEST_F(Switches, ADragStartedOffTheKnobLeavesItButTheReleaseStillSetsTheState) {
+    press(at(10));
+    EXPECT_FALSE(control->isHandlerGripped());
+    moveTo(at(25));
+    EXPECT_DOUBLE_EQ(control->handler()->center().x(), control->maxLimit());
+    release(at(25));
+    advance(0.3);
+    EXPECT_EQ(control->state(), 0);
+    EXPECT_EQ(delegate.values, std::vector<bool>({false}));
+}
+
+TEST_F(Switches, LoadedFromAnInterfaceFileItKeepsTheOriginAndTakesTheTrackSize) {
+    registerQSLayoutClasses();
+    platform::Outlets outlets;
+    std::unique_ptr<platform::View> loaded(platform::LayoutLoader::build(
+        QJsonObject{{"class", "QSSwitch"}, {"frame", QJsonArray{12, 30, 200, 200}}}, outlets));
+    platform::LayoutLoader::awake(loaded.get());
+    EXPECT_NEAR(loaded->frame().width(), 240 * 0.33, 1e-9);
+    EXPECT_EQ(loaded->frame().topLeft(), QPointF(12, 30));
 }
 
 TEST_F(Switches, TheTwoLooksShowTheirTracks) {
