@@ -1,5 +1,7 @@
 #include "editor/MaskViewController.h"
 
+#include "capture/MakeViewController.h"
+#include "capture/PhotoSelectViewController.h"
 #include "capture/RetakePopupType.h"
 #include "capture/RetakePopupViewController.h"
 #include "editor/MaskViewContainer.h"
@@ -19,6 +21,7 @@
 #include "platform/JpegCodec.h"
 #include "platform/MainQueue.h"
 #include "platform/Trace.h"
+#include "platform/anim/Animator.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/layout/Outlets.h"
 #include "platform/view/BundleImages.h"
@@ -43,6 +46,7 @@ constexpr int kBlurProperty = 8;
 constexpr int kAutoFitProperty = 9;
 constexpr double kImageScale = 0.33;
 constexpr double kMarkerDuration = 0.3;
+constexpr double kBackSlideDuration = 0.5;
 const QRectF kFilterSampleSquare(0, 16, 128, 128);
 
 QString padSuffix() { return QSDeviceInfo::isPad() ? "_pad" : ""; }
@@ -57,7 +61,7 @@ platform::Image decodeThumbnail(const QString& path) {
 MaskViewController::MaskViewController() : MaskViewController(nullptr, nullptr) {}
 
 MaskViewController::MaskViewController(QSMaskEngine* engine, QSMaskBufferTable* buffers)
-    : ViewController((registerQSLayoutClasses(), platform::LayoutLoader::nameForIdiom("MaskViewController"))),
+    : MakeViewMaskEditor((registerQSLayoutClasses(), platform::LayoutLoader::nameForIdiom("MaskViewController"))),
       engine_(engine ? engine : &QSMaskCoreEngine::shared()),
       buffers_(buffers ? buffers : &QSMaskBufferTable::shared()),
       composer_(MaskViewComposer::engine()) {
@@ -272,6 +276,28 @@ QStringList MaskViewController::preparePreviewFromPath(const QString& draftPath)
     return DraftShotCopy::copyIntoInstance(QSFileManager::sharedManager(), draftPath);
 }
 
+void MaskViewController::set_pSuperViewCont(MakeViewController* container) { _pSuperViewCont = container; }
+
+void MaskViewController::setBitMapMaskFroDraft(unsigned char* const* masks) {
+    QList<QByteArray> list;
+    const int size = engine_->getPreviewWidth() * engine_->getPreviewHeight();
+    for (int slot = 0; slot < kLayerCount; ++slot)
+        list << (masks && masks[slot] ? QByteArray(reinterpret_cast<const char*>(masks[slot]), size) : QByteArray());
+    setBitMapMaskFroDraft(list);
+}
+
+void MaskViewController::whenBackgroundWorkDone(std::function<void()> block) {
+    QSMaskView* canvas = pMaskView_;
+    if (!canvas) {
+        platform::MainQueue::post(std::move(block));
+        return;
+    }
+    std::thread([canvas, block = std::move(block)]() mutable {
+        canvas->canvas().waitUntilIdle();
+        platform::MainQueue::post(std::move(block));
+    }).detach();
+}
+
 void MaskViewController::setBitMapMaskFroDraft(const QList<QByteArray>& masks) {
     view();
     pMaskView_->setBitMapMaskFroDraft(masks);
@@ -465,7 +491,7 @@ void MaskViewController::composed(bool isLast) {
     std::weak_ptr<int> alive = life_;
     QSProgressBar::sharedInstance().dismissProgress([this, alive] {
         if (alive.expired()) return;
-        if (_pSuperViewCont) _pSuperViewCont->maskViewComposed(pMaskView_->getPreview());
+        if (maskViewContainer_) maskViewContainer_->maskViewComposed(pMaskView_->getPreview());
         pMaskView_->hideMainImage();
     });
 }
@@ -489,8 +515,31 @@ void MaskViewController::onRightButtonClicked(RetakePopupViewController* popup) 
     popup->removeAtOnce();
     resetMaskView();
     MXStartupGuide::sharedInstance().dismissGuide(true);
-    if (_pSuperViewCont) _pSuperViewCont->maskViewBackConfirmed(_pArrImagePaths);
-    clear();
+    if (maskViewContainer_) maskViewContainer_->maskViewBackConfirmed(_pArrImagePaths);
+    slideBackToPicker();
+}
+
+void MaskViewController::slideBackToPicker() {
+    platform::View* mask = _pSuperViewCont ? _pSuperViewCont->pMaskViewContainer() : nullptr;
+    platform::View* picker = _pSuperViewCont ? _pSuperViewCont->pPhotoSelectContainer() : nullptr;
+    if (!mask || !picker) {
+        clear();
+        return;
+    }
+    const double height = view()->bounds().height();
+    QPointer<MakeViewController> container = _pSuperViewCont;
+    const QStringList shotIds = _pArrImagePaths;
+    std::weak_ptr<int> alive = life_;
+    platform::Animator::shared().animate(
+        kBackSlideDuration, 0, {platform::AnimationCurve::EaseInOut, true},
+        [&] {
+            mask->setCenter(QPointF(mask->center().x(), -height / 2));
+            picker->setCenter(QPointF(picker->center().x(), height / 2));
+            if (container->pSelectViewController()) container->pSelectViewController()->reOrderImagesFromPath(shotIds);
+        },
+        [this, alive](bool) {
+            if (!alive.expired()) clear();
+        });
 }
 
 void MaskViewController::resetMaskView() {

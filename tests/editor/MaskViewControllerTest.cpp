@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include "capture/MakeViewController.h"
 #include "capture/RetakePopupViewController.h"
 #include "editor/MaskViewContainer.h"
 #include "editor/MaskViewController.h"
@@ -60,7 +61,7 @@ protected:
         window = std::make_unique<platform::Window>(platform::DeviceProfile::current());
         window->makeKey();
         screen = new MaskViewController(&engine, &table);
-        screen->set_pSuperViewCont(&container);
+        screen->setMaskViewContainer(&container);
         MaskViewComposer composer;
         composer.doProcess = [this](const QStringList& paths) {
             composedPaths = paths;
@@ -286,6 +287,35 @@ TEST_F(MaskEditorScreen, DraftEntryCopiesOnlyCompleteNumberedShots) {
         if (c.strayFile) QSFileManager::sharedManager().saveData("x", folder + "/thumb/notes.txt");
         EXPECT_EQ(screen->preparePreviewFromPath(folder), c.expected) << folder.toStdString();
     }
+}
+
+TEST_F(MaskEditorScreen, InsideTheMakeFlowADraftOpensInTheEditorAndBackSlidesThePickerIn) {
+    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::named("phone5"));
+    QSDeviceInfo::resetTabletAnswerForTesting();
+    window = std::make_unique<platform::Window>(platform::DeviceProfile::current());
+    window->makeKey();
+    writeShot("drafts/7", 1);
+    writeShot("drafts/7", 2);
+    MakeViewServices services = MakeViewServices::standard();
+    services.makeMaskEditor = [this] { return screen = new MaskViewController(&engine, &table); };
+    services.pop = [](platform::ViewController*, platform::TransitionDirection) {};
+    unsigned char* noMasks[6] = {};
+    auto flow = std::make_unique<MakeViewController>("MakeViewController", MakeViewTypeDraft, "drafts/7", noMasks, services);
+    window->view()->addSubview(flow->view());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return screen->pImageArray().size() == 2; }));
+    EXPECT_EQ(screen->pArrImagePaths(), QStringList({"1", "2"}));
+    EXPECT_EQ(screen->pButtonArray()[1]->tag(), 201);
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return !screen->pMaskView()->isLoading(); }));
+
+    tap(screen->pBtnBack());
+    ASSERT_NE(screen->backPopup(), nullptr);
+    screen->onRightButtonClicked(screen->backPopup());
+    const double height = flow->view()->bounds().height();
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return screen->pImageArray().isEmpty(); }));
+    EXPECT_EQ(flow->pMaskViewContainer()->center().y(), -height / 2);
+    EXPECT_EQ(flow->pPhotoSelectContainer()->center().y(), height / 2);
+    flow.reset();
 }
 
 }  // namespace
