@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 
 #include "capture/MakeViewController.h"
@@ -19,6 +18,7 @@
 #include "platform/view/TouchSimulator.h"
 #include "platform/view/Window.h"
 #include "tests/editor/MaskCanvasFixture.h"
+#include "tests/editor/ShotFiles.h"
 #include "tests/support/MainQueuePump.h"
 #include "ui/QSButton.h"
 #include "ui/QSShadeButton.h"
@@ -27,23 +27,7 @@ using namespace mask_test;
 
 namespace {
 
-QByteArray jpegOf(int width, int height, QRgb colour) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray jpeg;
-    QBuffer device(&jpeg);
-    device.open(QIODevice::WriteOnly);
-    picture.save(&device, "JPG", 95);
-    return jpeg;
-}
-
-void writeShot(const QString& folder, int id) {
-    auto& files = QSFileManager::sharedManager();
-    files.makeDir(folder + "/original");
-    files.makeDir(folder + "/thumb");
-    ASSERT_TRUE(files.saveData(jpegOf(128, 160, qRgb(40 * id, 90, 200)), QString("%1/original/%2_o.dat").arg(folder).arg(id)));
-    ASSERT_TRUE(files.saveData(jpegOf(128, 160, qRgb(40 * id, 90, 200)), QString("%1/thumb/%2_t.dat").arg(folder).arg(id)));
-}
+void writeShot(const QString& folder, int id) { writeShotFiles(folder, id, qRgb(40 * id, 90, 200)); }
 
 class RecordingContainer : public MaskViewContainer {
 public:
