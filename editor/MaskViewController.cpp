@@ -35,7 +35,9 @@
 #include "ui/QSLabel.h"
 #include "ui/QSLayoutClasses.h"
 #include "ui/QSProgressBar.h"
+#include "ui/QSAnimation.h"
 #include "ui/QSShadeButton.h"
+#include "ui/QSTriangle.h"
 
 #include <thread>
 
@@ -47,6 +49,9 @@ constexpr int kAutoFitProperty = 9;
 constexpr double kImageScale = 0.33;
 constexpr double kMarkerDuration = 0.3;
 constexpr double kBackSlideDuration = 0.5;
+constexpr double kCubeDuration = 0.3;
+constexpr int kLinearEase = 3;
+constexpr double kTourStepDuration = 0.4;
 const QRectF kFilterSampleSquare(0, 16, 128, 128);
 
 QString padSuffix() { return QSDeviceInfo::isPad() ? "_pad" : ""; }
@@ -148,6 +153,10 @@ void MaskViewController::placeControls() {
     pSettingView_->setCenter(QPointF(pSettingView_->center().x(),
                                     pBtnSetting->frame().top() - pSettingView_->frame().height() / 2 - 30));
     pSettingView_->setClipsToBounds(false);
+    auto* pointer = QSTriangle::triangleWithFrame(QRectF(0, pSettingView_->frame().height(), 25, 25), false,
+                                                  QColor::fromRgbF(0, 0, 0, 0.8f));
+    pointer->setCenter(QPointF(pBtnSetting->center().x() - pSettingView_->frame().left(), pointer->center().y()));
+    pSettingView_->addSubview(pointer);
     pViewContainer->setFrame(QRectF(0, 0, pViewContainer->frame().width(), H - barHeight));
     if (QSDeviceInfo::isPad()) {
         pBtnBack_->setCenterImageName("icon_back_violet_pad.png", 1.0);
@@ -356,13 +365,25 @@ void MaskViewController::btnPreviewShow(platform::Control*) {
     pPreviewView_->setAlpha(1);
     pPreviewView_->setImage(pMaskView_->getPreview());
     pPreviewView_->setHidden(false);
-    MXStartupGuide& guide = MXStartupGuide::sharedInstance();
-    if (guide.lastGuide() == 9) guide.showGuide(10);
+    std::weak_ptr<int> alive = life_;
+    auto guided = std::make_shared<bool>(false);  // the cube calls its completion once per face
+    QSAnimation::animationPageCubeToRight(pPreviewView_, pMaskView_, kCubeDuration, 0, 0, 1, kLinearEase, nullptr, [] {},
+                                          [alive, guided] {
+                                              if (alive.expired() || *guided) return;
+                                              *guided = true;
+                                              MXStartupGuide& guide = MXStartupGuide::sharedInstance();
+                                              if (guide.lastGuide() == 9) guide.showGuide(10);
+                                          });
 }
 
 void MaskViewController::btnPreviewHide(platform::Control*) {
-    pPreviewView_->setHidden(true);
-    pPreviewView_->setImage(platform::Image());
+    std::weak_ptr<int> alive = life_;
+    QSAnimation::animationPageCubeToLeft(pMaskView_, pPreviewView_, kCubeDuration, 0, 0, 1, kLinearEase, nullptr, [] {},
+                                         [this, alive] {
+                                             if (alive.expired()) return;
+                                             pPreviewView_->setHidden(true);
+                                             pPreviewView_->setImage(platform::Image());
+                                         });
 }
 
 void MaskViewController::maskViewEdit(bool editing) {
@@ -393,8 +414,30 @@ void MaskViewController::showMenu(bool on, bool animated) {
 
 void MaskViewController::showFullSizeImageAnimation() {
     showMenu(false, false);
-    showMenu(true, true);
-    MXStartupGuide::sharedInstance().showGuide(6);
+    // Sweep over the picture: top-left corner, bottom-right corner, then back to the middle.
+    const QSizeF content = pMaskView_->contentSize();
+    const QSizeF frame = pMaskView_->frame().size();
+    const QPointF stops[] = {{0, 0},
+                             {std::max(0.0, content.width() - frame.width()), std::max(0.0, content.height() - frame.height())},
+                             {std::max(0.0, (content.width() - frame.width()) / 2), std::max(0.0, (content.height() - frame.height()) / 2)}};
+    std::weak_ptr<int> alive = life_;
+    auto finish = [this, alive](bool) {
+        if (alive.expired()) return;
+        showMenu(true, true);
+        MXStartupGuide::sharedInstance().showGuide(6);
+    };
+    auto toCentre = [this, alive, stops, finish](bool) {
+        if (alive.expired()) return;
+        platform::Animator::shared().animate(kTourStepDuration, 0, {platform::AnimationCurve::Linear, false},
+                                             [&] { pMaskView_->setContentOffset(stops[2]); }, finish);
+    };
+    auto toFar = [this, alive, stops, toCentre](bool) {
+        if (alive.expired()) return;
+        platform::Animator::shared().animate(kTourStepDuration, 0, {platform::AnimationCurve::Linear, false},
+                                             [&] { pMaskView_->setContentOffset(stops[1]); }, toCentre);
+    };
+    platform::Animator::shared().animate(kTourStepDuration, 0.3, {platform::AnimationCurve::Linear, false},
+                                         [&] { pMaskView_->setContentOffset(stops[0]); }, toFar);
 }
 
 void MaskViewController::btnAutoRefinement(platform::Control*) {
@@ -415,10 +458,14 @@ void MaskViewController::btnSettingClicked(platform::Control*) {
     if (pSettingView_->isHidden()) {
         pSettingView_->setAlpha(0);
         pSettingView_->setHidden(false);
-        platform::View::animate(0.3, [this] { pSettingView_->setAlpha(1); });
+        pSettingView_->setTransform(QTransform::fromScale(0.1, 0.1));
+        QSAnimation::animationPopWithBounce(pSettingView_);
         return;
     }
-    platform::View::animate(0.3, [this] { pSettingView_->setAlpha(0); }, [this](bool) { pSettingView_->setHidden(true); });
+    std::weak_ptr<int> alive = life_;
+    QSAnimation::animationDismissWithBounce(pSettingView_, [this, alive] {
+        if (!alive.expired()) pSettingView_->setHidden(true);
+    });
 }
 
 void MaskViewController::btnBlurOnOff(platform::Control* sender) {

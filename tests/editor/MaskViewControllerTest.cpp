@@ -206,6 +206,47 @@ TEST_F(MaskEditorScreen, ConfirmedBackEmptiesTheStripAndHandsTheSelectionBack) {
     EXPECT_TRUE(screen->pImageArray().isEmpty());
 }
 
+TEST_F(MaskEditorScreen, PreviewShowsWhileThePreviewButtonIsHeld) {
+    open("phone5");
+    prepareShots(2);
+    platform::TouchSimulator finger(*window);
+    const QPointF button = onScreen(screen->pBtnPreview());
+    finger.press(button);
+    EXPECT_FALSE(screen->pPreviewView()->isHidden());
+    EXPECT_FALSE(screen->pPreviewView()->image().isNull());
+    finger.release(button);
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return screen->pPreviewView()->isHidden(); }));
+    EXPECT_TRUE(screen->pPreviewView()->image().isNull());
+}
+
+TEST_F(MaskEditorScreen, PaintingHidesTheMenusAndLiftingBringsThemBack) {
+    open("phone5");
+    prepareShots(2);
+    platform::TouchSimulator finger(*window);
+    finger.press({100, 200});
+    finger.moveTo({150, 200});
+    EXPECT_TRUE(screen->pTopView()->isHidden());
+    EXPECT_TRUE(screen->pBtnPreview()->isHidden());
+    finger.release({150, 200});
+    EXPECT_FALSE(screen->pTopView()->isHidden());
+    EXPECT_FALSE(screen->pBtnPreview()->isHidden());
+}
+
+TEST_F(MaskEditorScreen, FirstShowTourEndsCentredWithTheMenusAndGuideStepSix) {
+    MXProperty::sharedInstance().setProperty(2, true);
+    open("phone5");
+    prepareShots(2);
+    screen->showFullSizeImageAnimation();
+    EXPECT_TRUE(screen->pTopView()->isHidden());
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return MXStartupGuide::sharedInstance().lastGuide() == 6; }));
+    EXPECT_FALSE(screen->pTopView()->isHidden());
+    QSMaskView* canvas = screen->pMaskView();
+    const QSizeF content = canvas->contentSize();
+    const QSizeF frame = canvas->frame().size();
+    EXPECT_EQ(canvas->contentOffset(), QPointF(std::max(0.0, (content.width() - frame.width()) / 2),
+                                               std::max(0.0, (content.height() - frame.height()) / 2)));
+}
+
 TEST_F(MaskEditorScreen, ClosedBackKeepsEverything) {
     open("phone5");
     prepareShots(2);
