@@ -4,6 +4,7 @@
 #include "capture/PhotoSelectViewController.h"
 #include "capture/RetakePopupType.h"
 #include "capture/RetakePopupViewController.h"
+#include "editor/MaskEditorRootView.h"
 #include "editor/MaskViewContainer.h"
 #include "editor/DraftShotCopy.h"
 #include "editor/QSMaskBufferTable.h"
@@ -13,6 +14,7 @@
 #include "engine/ImageUtil.h"
 #include "engine/MXDraftManager.h"
 #include "foundation/LocaleManager.h"
+#include "foundation/QSGoogleAnlaytics.h"
 #include "foundation/MXProperty.h"
 #include "foundation/MXThreadQueue.h"
 #include "foundation/QSDeviceInfo.h"
@@ -39,6 +41,7 @@
 #include "ui/QSShadeButton.h"
 #include "ui/QSTriangle.h"
 
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -54,6 +57,14 @@ constexpr int kLinearEase = 3;
 constexpr double kTourStepDuration = 0.4;
 const QRectF kFilterSampleSquare(0, 16, 128, 128);
 
+void registerEditorLayoutClasses() {
+    registerQSLayoutClasses();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        platform::LayoutLoader::registerClass("MaskEditorRootView", [] { return new MaskEditorRootView(); });
+    });
+}
+
 QString padSuffix() { return QSDeviceInfo::isPad() ? "_pad" : ""; }
 
 platform::Image decodeThumbnail(const QString& path) {
@@ -66,7 +77,7 @@ platform::Image decodeThumbnail(const QString& path) {
 MaskViewController::MaskViewController() : MaskViewController(nullptr, nullptr) {}
 
 MaskViewController::MaskViewController(QSMaskEngine* engine, QSMaskBufferTable* buffers)
-    : MakeViewMaskEditor((registerQSLayoutClasses(), platform::LayoutLoader::nameForIdiom("MaskViewController"))),
+    : MakeViewMaskEditor((registerEditorLayoutClasses(), platform::LayoutLoader::nameForIdiom("MaskViewController"))),
       engine_(engine ? engine : &QSMaskCoreEngine::shared()),
       buffers_(buffers ? buffers : &QSMaskBufferTable::shared()),
       composer_(MaskViewComposer::engine()) {
@@ -131,6 +142,7 @@ void MaskViewController::viewDidLoad() {
     buildCanvas();
     buildLayerCells();
     buildNoEditGuide();
+    buildHintBubbles();
     loadSwitchStates();
     setBrushState(1);
     observeApplicationState();
@@ -217,6 +229,69 @@ void MaskViewController::buildNoEditGuide() {
     view()->addSubview(_pGuideNoEdit);
 }
 
+void MaskViewController::buildHintBubbles() {
+    const double W = view()->bounds().width();
+    const double barHeight = pBottomView_->frame().height();
+    pGuideView_ = new platform::View(QRectF(0, 0, W, view()->bounds().height() - barHeight - 1));
+    pGuideView_->setUserInteractionEnabled(false);
+    view()->insertSubviewBelow(pGuideView_, pTopView_);
+    auto bubble = [this](const QString& text, const QSizeF& size) {
+        auto* view = new platform::View(QRectF(QPointF(), size));
+        view->setBackgroundColor(QColor::fromRgbF(0, 0, 0, 0.7f));
+        view->setCornerRadius(8);
+        QSLabel* label = QSLabel::qsLabelWithNSString(text);
+        label->setFrame(view->bounds().adjusted(6, 4, -6, -4));
+        label->setTextAlignment(Qt::AlignCenter);
+        label->setNumberOfLines(0);
+        view->addSubview(label);
+        pGuideView_->addSubview(view);
+        return view;
+    };
+    pTouchGuideView_ = bubble("Paint what shall show through", QSizeF(220, 40));
+    pTouchGuideView_->setCenter(QPointF(W / 2, pGuideView_->bounds().height() / 2));
+    pPreviewGuideView_ = bubble("Hold to see the picture", QSizeF(180, 34));
+    pPreviewGuideView_->setCenter(
+        QPointF(pBtnPreview_->center().x(),
+                pBtnPreview_->center().y() - pBtnPreview_->frame().height() / 2 - pPreviewGuideView_->frame().height() / 2));
+    const bool guideOn = MXProperty::sharedInstance().guideOnOff();
+    pTouchGuideView_->setHidden(!guideOn);
+    pPreviewGuideView_->setHidden(!guideOn);
+    if (auto* root = dynamic_cast<MaskEditorRootView*>(view())) root->setTouchHandler([this] { hideGuidePopup(); });
+}
+
+void MaskViewController::showGuidePopup() {
+    if (!MXProperty::sharedInstance().guideOnOff()) return;
+    pGuideView_->setHidden(false);
+    for (platform::View* bubble : {pTouchGuideView_, pPreviewGuideView_}) {
+        bubble->setHidden(false);
+        bubble->setAlpha(1);
+        bubble->setTransform(QTransform::fromScale(0.5, 0.5));
+        platform::Animator::shared().animate(
+            0.3, 0.1, {}, [bubble] { bubble->setTransform(QTransform::fromScale(1.1, 1.1)); },
+            [bubble](bool) { platform::View::animate(0.1, [bubble] { bubble->setTransform(QTransform()); }); });
+    }
+}
+
+void MaskViewController::hideGuidePopup() {
+    if (!MXProperty::sharedInstance().guideOnOff() || pPreviewGuideView_->isHidden()) return;
+    platform::View* bubble = pPreviewGuideView_;
+    std::weak_ptr<int> alive = life_;
+    platform::View::animate(
+        0.1, [bubble] { bubble->setTransform(QTransform::fromScale(1.1, 1.1)); },
+        [bubble, alive](bool) {
+            if (alive.expired()) return;
+            platform::View::animate(
+                0.3,
+                [bubble] {
+                    bubble->setTransform(QTransform());
+                    bubble->setAlpha(0);
+                },
+                [bubble, alive](bool) {
+                    if (!alive.expired()) bubble->setHidden(true);
+                });
+        });
+}
+
 void MaskViewController::loadSwitchStates() {
     MXProperty& property = MXProperty::sharedInstance();
     pBtnSettingAutoBlur_->setSelected(property.blurOnOff());
@@ -237,7 +312,7 @@ void MaskViewController::viewWillAppear(bool) {
     pMaskView_->showMainImage();
 }
 
-void MaskViewController::viewDidAppear(bool) { setTitle("MaskViewController"); }
+void MaskViewController::viewDidAppear(bool) { QSGoogleAnlaytics::trackCurrentView("MaskViewController"); }
 
 void MaskViewController::observeApplicationState() {
     removeObservations();
@@ -394,7 +469,7 @@ void MaskViewController::maskViewEdit(bool editing) {
 void MaskViewController::showMenu(bool on, bool animated) {
     MX_TRACE("on[%d]anim[%d]", on, animated);
     MXStartupGuide::sharedInstance().hiddenGuide(!on);
-    platform::View* faded[] = {pTopView_, pBtnPreview_};
+    platform::View* faded[] = {pTopView_, pBtnPreview_, pGuideView_};
     if (on) {
         for (auto* v : faded) v->setHidden(false), v->removeAllAnimations();
         pBtnSetting->setHidden(false);
@@ -409,6 +484,7 @@ void MaskViewController::showMenu(bool on, bool animated) {
     for (auto* v : faded) v->setAlpha(0), v->setHidden(true);
     if (animated) pSettingView_->setAlpha(0), pSettingView_->setHidden(true);
     pBtnSetting->setHidden(true);
+    pPreviewGuideView_->setHidden(true);
     _pBtnAuto->setHidden(true);
 }
 
@@ -424,6 +500,7 @@ void MaskViewController::showFullSizeImageAnimation() {
     auto finish = [this, alive](bool) {
         if (alive.expired()) return;
         showMenu(true, true);
+        showGuidePopup();
         MXStartupGuide::sharedInstance().showGuide(6);
     };
     auto toCentre = [this, alive, stops, finish](bool) {

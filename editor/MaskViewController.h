@@ -80,6 +80,8 @@ public:
     void moveMarker(int layer, bool animated);
     void setBrushState(int mode);
     void showMenu(bool on, bool animated);
+    void showGuidePopup();
+    void hideGuidePopup();
     void showNoEditGuide();
     void dismissNoEditGuide();
     void autoRefinementInBackground();
@@ -95,6 +97,7 @@ public:
     int nThumbSize() const { return nThumbSize_; }
     int nThumbMargin() const { return nThumbMargin_; }
     platform::View* pGuideNoEdit() const { return _pGuideNoEdit; }
+    platform::View* pPreviewGuideView() const { return pPreviewGuideView_; }
     platform::View* pScrollMarkerBorder() const { return pScrollMarkerBorder_; }
     platform::View* pTopView() const { return pTopView_; }
     platform::View* pBottomView() const { return pBottomView_; }
@@ -132,6 +135,7 @@ private:
     void buildCanvas();
     void buildLayerCells();
     void buildNoEditGuide();
+    void buildHintBubbles();
     void placeControls();
     void loadSwitchStates();
     void observeApplicationState();
@@ -155,6 +159,9 @@ private:
     int nThumbSize_ = 42;
     int nThumbMargin_ = 6;
     platform::View* _pGuideNoEdit = nullptr;
+    platform::View* pGuideView_ = nullptr;
+    platform::View* pTouchGuideView_ = nullptr;
+    platform::View* pPreviewGuideView_ = nullptr;
     platform::ScrollView* pScrollMain = nullptr;
     platform::View* pScrollContent = nullptr;
     platform::View* pScrollMarkerBorder_ = nullptr;

@@ -247,6 +247,22 @@ TEST_F(MaskEditorScreen, FirstShowTourEndsCentredWithTheMenusAndGuideStepSix) {
                                                std::max(0.0, (content.height() - frame.height()) / 2)));
 }
 
+TEST_F(MaskEditorScreen, PreviewHintGrowsInAfterTheTourAndATouchOnTheScreenSendsItAway) {
+    MXProperty::sharedInstance().setProperty(2, true);
+    open("phone5");
+    prepareShots(2);
+    screen->showFullSizeImageAnimation();
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return MXStartupGuide::sharedInstance().lastGuide() == 6; }));
+    platform::View* hint = screen->pPreviewGuideView();
+    EXPECT_FALSE(hint->isHidden());
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return hint->presentationTransform().m11() == 1.0; }));
+    MXStartupGuide::sharedInstance().dismissGuide(false);  // its overlay would take the touch
+    testing_support::drainMainQueue();
+    platform::TouchSimulator(*window).tap({190, 548});  // the bar between its controls
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return hint->isHidden(); }));
+    EXPECT_EQ(hint->alpha(), 0);
+}
+
 TEST_F(MaskEditorScreen, ClosedBackKeepsEverything) {
     open("phone5");
     prepareShots(2);
