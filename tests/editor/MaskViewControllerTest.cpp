@@ -138,6 +138,21 @@ TEST_F(MaskEditorScreen, LayerTapsSwitchTheCanvasAndTheBaseShowsTheNoEditHint) {
     EXPECT_EQ(screen->pScrollMarkerBorder()->center().x(), 70);
 }
 
+TEST_F(MaskEditorScreen, GuideStepEightOnlyForAnUnpaintedLayerBeyondTheFirst) {
+    MXProperty::sharedInstance().setProperty(2, true);
+    open("phone5");
+    prepareShots(3);
+    MXStartupGuide& guide = MXStartupGuide::sharedInstance();
+    guide.showGuide(7);
+    ASSERT_EQ(guide.lastGuide(), 7);
+    // The guide's overlay covers the strip, so the taps go straight to the handler.
+    screen->btnClicked(screen->pButtonArray()[1]);  // layer 1 never asks for step 8
+    EXPECT_EQ(guide.lastGuide(), 7);
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return !screen->pMaskView()->isLoading(); }));
+    screen->btnClicked(screen->pButtonArray()[2]);
+    EXPECT_EQ(guide.lastGuide(), 8);
+}
+
 TEST_F(MaskEditorScreen, MarkerBeyondTheShotsMovesWithoutSwitchingTheCanvas) {
     open("phone5");
     prepareShots(2);
