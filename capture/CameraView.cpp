@@ -84,12 +84,7 @@ void CameraView::startCamera() {
         QSGoogleAnlaytics::trackCurrentView("CameraView");
     });
     _bCameraLoaded = false;
-    if (_pCamera) {
-        _pCamera->startRunningSession();
-        _pCamera->setFocusMode(kModeContinuous, kMiddle);
-        _pCamera->setExposureMode(kModeContinuous, kMiddle);
-        _pCamera->setWhiteBalance(kModeContinuous);
-    }
+    runCameraContinuously();
     cameraViewDidStart();
     _bCameraLoaded = true;
     MainQueue::post([this, alive] {
@@ -356,7 +351,7 @@ void CameraView::onRightButtonClicked(RetakePopupViewController* popup) {
     resetCamera();
 }
 
-void CameraView::restartAfterImport() {
+void CameraView::runCameraContinuously() {
     if (!_pCamera) return;
     _pCamera->startRunningSession();
     _pCamera->setFocusMode(kModeContinuous, kMiddle);
@@ -376,7 +371,7 @@ void CameraView::showPicker() {
 }
 
 void CameraView::qsPicker(const Image& image) {
-    restartAfterImport();
+    runCameraContinuously();
     // An empty photo is no photo.
     if (image.isNull() || image.size().width() <= 0 || image.size().height() <= 0) return;
     MX_TRACE("image size [%.0f x %.0f]", image.size().width(), image.size().height());
@@ -393,5 +388,5 @@ void CameraView::qsPicker(const Image& image) {
 
 void CameraView::qsPickerGetImageCanceled() {
     MX_TRACE("%s", __func__);
-    restartAfterImport();
+    runCameraContinuously();
 }

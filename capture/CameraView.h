@@ -118,7 +118,8 @@ private:
     void endRun();
     void scheduleCountdown();
     void showCountdownDigits();
-    void restartAfterImport();
+    // Session running with focus, exposure and white balance continuous.
+    void runCameraContinuously();
     void playSound(int index, bool play);
     void showGuide(int step);
     void dismissGuide();
