@@ -56,6 +56,7 @@ WhatsNewView* WhatsNewView::loadFromLayout() {
     }
     *self = parts.root;
     parts.root->adopt(parts);
+    platform::LayoutLoader::awake(parts.root);
     parts.root->awakeFromNib();
     return parts.root;
 }
