@@ -25,11 +25,6 @@
 
 namespace {
 
-QString layoutNameForIdiom() {
-    registerGuideLayoutClasses();
-    return platform::LayoutLoader::nameForIdiom(QStringLiteral("MoreViewController"));
-}
-
 void track(const char* action) { QSGoogleAnlaytics::trackEventCategory(QSAnalyticsCategoryMarketing, action); }
 
 bool openAddress(const QString& address) { return platform::SystemUrlOpener::openURL(QUrl(address)); }
@@ -37,7 +32,7 @@ bool openAddress(const QString& address) { return platform::SystemUrlOpener::ope
 }  // namespace
 
 MoreViewController::MoreViewController()
-    : QSGoogleAnlayticsTrackedViewController(QStringLiteral("MoreViewController"), layoutNameForIdiom()) {}
+    : QSGoogleAnlayticsTrackedViewController(QStringLiteral("MoreViewController"), guideLayoutName(QStringLiteral("MoreViewController"))) {}
 
 MoreViewController::~MoreViewController() { MX_TRACE("%s", __func__); }
 

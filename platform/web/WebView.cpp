@@ -1,8 +1,7 @@
 #include "platform/web/WebView.h"
 
 #include <QPointer>
-#include <mutex>
-
+#include "platform/LockedValue.h"
 #include "platform/MainQueue.h"
 #include "platform/Trace.h"
 
@@ -29,31 +28,21 @@ private:
     std::shared_ptr<bool> alive_;
 };
 
-struct FactorySlot {
-    std::mutex lock;
-    WebView::Factory factory;
-};
-
-FactorySlot& factorySlot() {
-    static FactorySlot slot;
+LockedValue<WebView::Factory>& factorySlot() {
+    static LockedValue<WebView::Factory> slot;
     return slot;
 }
 
 }  // namespace
 
 std::unique_ptr<WebView> WebView::create() {
-    Factory factory;
-    {
-        std::lock_guard guard(factorySlot().lock);
-        factory = factorySlot().factory;
-    }
+    const Factory factory = factorySlot().get();
     if (factory) return factory();
     return std::make_unique<UnavailableWebView>();
 }
 
 void WebView::setFactory(Factory factory) {
-    std::lock_guard guard(factorySlot().lock);
-    factorySlot().factory = std::move(factory);
+    factorySlot().set(std::move(factory));
 }
 
 }  // namespace platform
