@@ -212,6 +212,23 @@ TEST_F(Gallery, ATapOnACellReachesTheGridsDelegate) {
     EXPECT_EQ(delegate.tapped[0], grid->getGalleryItemByIdx(4));
 }
 
+TEST_F(Gallery, ADragThatStartsOnACellScrollsTheGridWithoutTappingTheCell) {
+    RecordingGridDelegate delegate;
+    grid->setPDelegate(&delegate);
+    grid->setSize(QRectF(0, 0, 320, 518));
+    addCells(27);
+    grid->arrangeItems();
+    const QPointF start = grid->getGalleryItemByIdx(7)->view()->convertPointTo(QPointF(52, 52), window->view());
+    window->touches().begin(1, start);
+    for (int step = 1; step <= 10; ++step) {
+        platform::Clock::shared().advance(0.016);
+        window->touches().move(1, start - QPointF(0, 15 * step));
+    }
+    window->touches().end(1, start - QPointF(0, 150));
+    EXPECT_GT(grid->pScrollView()->contentOffset().y(), 100);
+    EXPECT_TRUE(delegate.tapped.empty());
+}
+
 TEST_F(Gallery, EnablingSwitchesOnlySelectableAndDisabledCells) {
     addCells(4);
     const int initial[] = {GalleryItemStateSelectable, GalleryItemStateSelected, GalleryItemStatePlus,

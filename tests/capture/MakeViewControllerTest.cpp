@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPointer>
 #include <QStringList>
 #include <condition_variable>
@@ -9,7 +10,9 @@
 
 #include "capture/MakeViewController.h"
 #include "capture/MakeViewDelegate.h"
+#include "capture/GalleryItemController.h"
 #include "capture/MakeViewMaskEditor.h"
+#include "capture/MakeViewMaskPlaceholder.h"
 #include "capture/PhotoSelectViewController.h"
 #include "foundation/MXThreadQueue.h"
 #include "foundation/QSDeviceInfo.h"
@@ -269,6 +272,36 @@ TEST_F(MakeView, WithoutADelegateTheFlowStillRemovesItsScreensAndPops) {
     ASSERT_TRUE(testing_support::pumpUntil([this] { return calls.contains("overlay off"); }));
     EXPECT_EQ(calls, (QStringList{"overlay on", "pop bottom", "overlay off"}));
     EXPECT_TRUE(flow->childViewControllers().empty());
+}
+
+TEST_F(MakeView, TheEditorStandInSlidesBackToThePickerWithTheSameSelection) {
+    QSFileManager& files = QSFileManager::sharedManager();
+    QDir().mkpath(files.absolutePath("instance/thumb"));
+    for (const char* name : {"instance/thumb/1_t.dat", "instance/thumb/2_t.dat"}) files.saveData(QByteArray("x"), QString(name));
+    MakeViewServices s = services();
+    MakeViewMaskPlaceholder* standIn = nullptr;
+    s.makeMaskEditor = [&standIn] { return standIn = new MakeViewMaskPlaceholder(); };
+    s.makePicker = [this] {
+        PhotoSelectServices pickerServices;
+        pickerServices.queue = &queue;
+        pickerServices.files = &QSFileManager::sharedManager();
+        pickerServices.setPreviewImage = [](const QByteArray&, int) { return true; };
+        return picker = new PhotoSelectViewController(pickerServices);
+    };
+    useProfile("phone5");
+    flow = std::make_unique<MakeViewController>("MakeViewController", MakeViewTypeInstance, "instance", nullptr, s);
+    window->view()->addSubview(flow->view());
+    ASSERT_TRUE(testing_support::pumpUntil([this] { return picker->isLoaded(); }));
+    flow->onNextClicked_PhotoSelectView({"2", "1"}, nullptr);
+    platform::Clock::shared().advance(0.61);
+    EXPECT_EQ(standIn->shotIds(), (QStringList{"2", "1"}));
+    standIn->backToPicker();
+    platform::Clock::shared().advance(0.61);
+    EXPECT_DOUBLE_EQ(flow->pPhotoSelectContainer()->center().y(), height() / 2);
+    EXPECT_DOUBLE_EQ(flow->pMaskViewContainer()->center().y(), -height() / 2);
+    ASSERT_NE(picker->itemInSlot(0), nullptr);
+    EXPECT_EQ(picker->itemInSlot(0)->pImagePath(), "2");
+    EXPECT_EQ(picker->itemInSlot(1)->pImagePath(), "1");
 }
 
 }  // namespace

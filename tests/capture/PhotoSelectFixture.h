@@ -87,10 +87,7 @@ class PhotoSelectFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::Clock::shared().setStepped(true);
-        platform::DeviceProfile::setCurrent(*platform::DeviceProfile::named("phone5"));
-        QSDeviceInfo::resetTabletAnswerForTesting();
-        window = std::make_unique<platform::Window>(platform::DeviceProfile::current());
-        window->makeKey();
+        useProfile("phone5");
         QSFileManager& files = QSFileManager::sharedManager();
         QDir().mkpath(files.absolutePath("instance/thumb"));
         QDir().mkpath(files.absolutePath("instance/original"));
@@ -101,6 +98,14 @@ protected:
         picker.reset();
         testing_support::drainMainQueue();
         window.reset();
+    }
+    // Before anything reads the device facts: they are fixed for the process once read.
+    void useProfile(const char* name) {
+        window.reset();
+        platform::DeviceProfile::setCurrent(*platform::DeviceProfile::named(name));
+        QSDeviceInfo::resetTabletAnswerForTesting();
+        window = std::make_unique<platform::Window>(platform::DeviceProfile::current());
+        window->makeKey();
     }
     static void writeShot(int number, const QByteArray& content) {
         QImage thumb(8, 8, QImage::Format_RGB32);

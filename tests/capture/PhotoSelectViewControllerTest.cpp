@@ -6,6 +6,7 @@
 
 #include "capture/GalleryItemState.h"
 #include "capture/RetakePopupViewController.h"
+#include "platform/Trace.h"
 #include "platform/view/BundleImages.h"
 #include "platform/view/ImageView.h"
 #include "ui/QSButton.h"
@@ -43,6 +44,18 @@ TEST_F(PhotoSelect, TheGridHoldsEveryThumbnailAndAPlusCellBelowTheShotLimit) {
     }
 }
 
+TEST_F(PhotoSelect, OnATabletTheGridTakesTheWindowBelowTheBarInFourColumns) {
+    useProfile("pad");
+    writeShots(5);
+    showPicker();
+    EXPECT_EQ(picker->view()->frame(), QRectF(0, 0, 768, 1024));
+    const double barHeight = picker->pNavigationView()->frame().height();
+    EXPECT_EQ(picker->gallery()->view()->frame(), QRectF(0, 0, 768, 1024 - barHeight));
+    EXPECT_DOUBLE_EQ(item(4)->view()->frame().y(), item(0)->view()->frame().bottom() + 9);
+    EXPECT_DOUBLE_EQ(item(3)->view()->frame().y(), item(0)->view()->frame().y());
+    EXPECT_EQ(picker->slotCount(), 6);
+}
+
 TEST_F(PhotoSelect, ShotIdsComeFromTheThumbnailNamesSoAMissingThumbnailShiftsNothing) {
     writeShot(1, "shot-1");
     writeShot(2, "shot-2");
@@ -51,9 +64,18 @@ TEST_F(PhotoSelect, ShotIdsComeFromTheThumbnailNamesSoAMissingThumbnailShiftsNot
     ASSERT_EQ(picker->gallery()->itemCount(), 4);
     EXPECT_EQ(item(2)->pImagePath(), "4");
     EXPECT_EQ(item(2)->nIdx(), 2);
+    std::mutex traceMutex;
+    QStringList traces;
+    platform::Trace::setSink([&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(traceMutex);
+        traces << QString::fromStdString(line);
+    });
     tapItems({2});
     ASSERT_TRUE(waitForQueue());
+    platform::Trace::setSink({});
     EXPECT_EQ(engine.calls(), QStringList{"set 0 shot-4"});
+    EXPECT_FALSE(traces.filter("file Name [instance/original/4_o.dat] idx[0] ").isEmpty()) << traces.join("\n").toStdString();
+    EXPECT_FALSE(traces.filter("[idx:0]finished [1]").isEmpty());
 }
 
 TEST_F(PhotoSelect, PicksFillTheLowestFreeSlotAndNextNeedsTwo) {
