@@ -17,7 +17,12 @@
 #include "platform/layout/Outlets.h"
 #include "platform/photolibrary/PhotoLibrary.h"
 #include "share/FaceBookEngine.h"
+#include "platform/controller/NavigationController.h"
+#include "platform/print/PrintOrderComponent.h"
+#include "platform/view/View.h"
 #include "share/MenuViewDelegate.h"
+#include "share/OSDKButtons.h"
+#include "share/PrintStyler.h"
 #include "share/ShareSettings.h"
 #include "ui/QSIndicator_FullSize.h"
 #include "ui/QSLayoutClasses.h"
@@ -35,11 +40,6 @@ ResultMenuViewController::ScreenFactory& shareScreenFactory() {
     return factory;
 }
 
-ResultMenuViewController::PrintPresenter& printPresenter() {
-    static ResultMenuViewController::PrintPresenter presenter;
-    return presenter;
-}
-
 QString menuLayoutName() {
     registerQSLayoutClasses();
     return platform::LayoutLoader::nameForIdiom(QStringLiteral("ResultMenuViewController"));
@@ -54,7 +54,6 @@ ResultMenuViewController::~ResultMenuViewController() { MX_TRACE("%s", __func__)
 
 void ResultMenuViewController::setShareScreenFactory(ScreenFactory factory) { shareScreenFactory() = std::move(factory); }
 
-void ResultMenuViewController::setPrintPresenter(PrintPresenter presenter) { printPresenter() = std::move(presenter); }
 
 void ResultMenuViewController::bindOutlets(platform::Outlets& outlets) {
     outlets.bind(QStringLiteral("_pBtnHome"), &_pBtnHome);
@@ -231,9 +230,21 @@ void ResultMenuViewController::showOrdanaView(const platform::Image& picture) {
         saveFailed();
         return;
     }
-    if (!printPresenter()) {
-        MX_TRACE_FAILED();
-        return;
-    }
-    printPresenter()(this, picture);
+    registerOSDKButtons();
+    printComponent_ = std::make_unique<platform::PrintOrderComponent>();
+    printComponent_->setDelegate(this);
+    PrintStyler::styleComponent(*printComponent_);
+    printComponent_->start(picture);
+    printComponent_->setRotationLocked(true);
+    presentViewController(printComponent_->navigationController(), true);
+}
+
+void ResultMenuViewController::ordanaViewWillShow(platform::PrintOrderComponent* component, const QVariantMap& info) {
+    const QString kind = info.value(QStringLiteral("view")).toString();
+    MX_TRACE("%s", qPrintable(kind));
+    if (component) PrintStyler::restyleScreen(*component, kind);
+}
+
+void ResultMenuViewController::ordanaViewWillShowPopUp(platform::PrintOrderComponent*, const QVariantMap& info) {
+    PrintStyler::restylePopUp(qobject_cast<platform::View*>(info.value(QStringLiteral("view")).value<QObject*>()));
 }

@@ -5,9 +5,12 @@
 #include "capture/RetakePopupViewControllerDelegate.h"
 #include "foundation/QSGoogleAnlayticsTrackedViewController.h"
 #include "platform/Image.h"
+#include "platform/print/PrintOrderDelegate.h"
+#include <memory>
 
 namespace platform {
 class Control;
+class PrintOrderComponent;
 }  // namespace platform
 class MenuViewDelegate;
 class QSShadeButton;
@@ -15,7 +18,8 @@ class QSShadeButton;
 // The side panel at the end of a picture: save to the picture folder (now and then asking for a
 // rating instead), keep as a draft, share, print, or go home after a confirmation.
 class ResultMenuViewController : public QSGoogleAnlayticsTrackedViewController,
-                                 public RetakePopupViewControllerDelegate {
+                                 public RetakePopupViewControllerDelegate,
+                                 public platform::PrintOrderDelegate {
     Q_OBJECT
 public:
     enum Tag { kTagHome = 0, kTagShare = 1, kTagSave = 2, kTagSaveDraft = 3 };
@@ -23,7 +27,6 @@ public:
     static constexpr int kRateCountdownIndex = 6;
     static constexpr int kRateCountdownRestart = 4;
     using ScreenFactory = std::function<platform::ViewController*()>;
-    using PrintPresenter = std::function<void(ResultMenuViewController* menu, const platform::Image& picture)>;
 
     ResultMenuViewController();
     ~ResultMenuViewController() override;
@@ -46,10 +49,12 @@ public:
     void onRightButtonClicked(RetakePopupViewController* popup) override;
     void btnGoOrdana(platform::Control* sender);
     void showOrdanaView(const platform::Image& picture);
+    void ordanaViewWillShow(platform::PrintOrderComponent* component, const QVariantMap& info) override;
+    void ordanaViewWillShowPopUp(platform::PrintOrderComponent* component, const QVariantMap& info) override;
+    platform::PrintOrderComponent* printComponent() const { return printComponent_.get(); }
 
-    // The share screen and the print hand-off are supplied by their own components.
+    // The share screen is supplied by its own component.
     static void setShareScreenFactory(ScreenFactory factory);
-    static void setPrintPresenter(PrintPresenter presenter);
 
     QSShadeButton* pBtnHome() const { return _pBtnHome; }
     QSShadeButton* pBtnShare() const { return _pBtnShare; }
@@ -71,4 +76,5 @@ private:
     QSShadeButton* _pBtnSave = nullptr;
     QSShadeButton* _pBtnSaveDraft = nullptr;
     QSShadeButton* _pBtnPrint = nullptr;
+    std::unique_ptr<platform::PrintOrderComponent> printComponent_;
 };

@@ -18,7 +18,17 @@
 #include "platform/view/TouchSimulator.h"
 #include "platform/view/View.h"
 #include "platform/view/Window.h"
+#include "platform/controller/NavigationController.h"
+#include "platform/print/PrintButtonRegistry.h"
+#include "platform/print/PrintOrderComponent.h"
+#include "platform/print/PrintScreen.h"
+#include "platform/view/Label.h"
 #include "share/MenuViewDelegate.h"
+#include "share/OSDKActionButton.h"
+#include "share/OSDKButtons.h"
+#include "share/OSDKCancelButton.h"
+#include "share/OSDKCustomButton.h"
+#include "share/PrintStyler.h"
 #include "share/ResultMenuViewController.h"
 #include "share/ShareSettings.h"
 #include "tests/share/ShareTestSupport.h"
@@ -200,13 +210,68 @@ TEST_F(ResultMenuTest, HomeAsksFirstAndGoesHomeOnlyWhenConfirmed) {
     EXPECT_TRUE(MXEditHistroy::sharedInstance().resultImage().isNull());
 }
 
-TEST_F(ResultMenuTest, PrintHandsOverOnlyTheFinalPicture) {
-    QSize handedOver;
-    ResultMenuViewController::setPrintPresenter(
-        [&handedOver](ResultMenuViewController*, const platform::Image& picture) { handedOver = picture.pixels().size(); });
+TEST_F(ResultMenuTest, PrintPresentsTheStyledComponentWithOnlyTheFinalPicture) {
     tap(menu->pBtnPrint());
-    EXPECT_EQ(handedOver, QSize(90, 60));
-    ResultMenuViewController::setPrintPresenter({});
+    platform::PrintOrderComponent* component = menu->printComponent();
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->picture().pixels().size(), QSize(90, 60));
+    EXPECT_EQ(menu->presentedViewController(), static_cast<platform::ViewController*>(component->navigationController()));
+    EXPECT_TRUE(component->isRotationLocked());
+    EXPECT_EQ(component->barTint(), PrintStyler::kMenuPurple);
+    EXPECT_EQ(component->barTitleFont().pointSize(), 24);
+    EXPECT_EQ(component->popUpLabelColour(), PrintStyler::kMenuPurple);
+
+    platform::PrintScreen* products = component->productSelection();
+    EXPECT_EQ(products->title(), QStringLiteral("PRODUCTSELECTION"));
+    EXPECT_EQ(products->element(QStringLiteral("carousel"))->backgroundColor(), PrintStyler::kCarouselGrey);
+    EXPECT_TRUE(products->element(QStringLiteral("shippingBackground"))->isHidden());
+    auto* frameLabel = products->elementAs<platform::Label>(QStringLiteral("frameLabel"));
+    ASSERT_NE(frameLabel, nullptr);
+    EXPECT_EQ(frameLabel->text(), QStringLiteral("FRAMELABEL"));
+    EXPECT_EQ(frameLabel->textColor(), PrintStyler::kMenuPurple);
+    EXPECT_EQ(products->element(QStringLiteral("cancelButton"))->bounds().size(), QSizeF(31, 27));
+    EXPECT_EQ(products->leftBarButton(), nullptr);
+}
+
+TEST_F(ResultMenuTest, AScreenIsRestyledOnlyWhenItIsTheComponentsTopScreen) {
+    tap(menu->pBtnPrint());
+    platform::PrintOrderComponent* component = menu->printComponent();
+    ASSERT_NE(component, nullptr);
+    menu->ordanaViewWillShow(component, {{QStringLiteral("view"), QStringLiteral("Cart")}});
+    EXPECT_EQ(component->productSelection()->leftBarButton(), nullptr);
+
+    auto* cart = new platform::PrintScreen(QStringLiteral("Cart"));
+    component->showScreen(cart);
+    EXPECT_EQ(cart->title(), QStringLiteral("CART"));
+    auto* back = dynamic_cast<OSDKCancelButton*>(cart->leftBarButton());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->bounds().size(), QSizeF(31, 27));
+    EXPECT_EQ(cart->element(QStringLiteral("buyButton"))->bounds().size(), QSizeF(31, 27));
+    back->sendActions(platform::TouchUpInside);
+    platform::Clock::shared().advance(1);
+    drainMainQueue();
+    EXPECT_EQ(component->topScreen(), component->productSelection());
+
+    platform::View checkout;
+    component->showPopUp(&checkout, QStringLiteral("CheckOutPopUp"));
+    EXPECT_EQ(checkout.backgroundColor(), PrintStyler::kMenuPurple);
+    platform::View other;
+    other.setBackgroundColor(Qt::green);
+    component->showPopUp(&other, QStringLiteral("SomethingElse"));
+    EXPECT_EQ(other.backgroundColor(), QColor(Qt::green));
+}
+
+TEST(PrintButtons, TheComponentMakesOnlyRegisteredClassesAndCustomTitlesShowInCapitals) {
+    registerOSDKButtons();
+    EXPECT_NE(dynamic_cast<OSDKActionButton*>(platform::PrintButtonRegistry::make("OSDKActionButton", {})), nullptr);
+    EXPECT_EQ(platform::PrintButtonRegistry::make(QStringLiteral("NoSuchButton"), {}), nullptr);
+    std::unique_ptr<platform::Button> made(platform::PrintButtonRegistry::make("OSDKCustomButton", QRectF(0, 0, 80, 30)));
+    auto* custom = dynamic_cast<OSDKCustomButton*>(made.get());
+    ASSERT_NE(custom, nullptr);
+    custom->setTitle(QStringLiteral("same as shipping"));
+    EXPECT_EQ(custom->titleLabel()->text(), QStringLiteral("SAME AS SHIPPING"));
+    EXPECT_EQ(custom->borderColor(), QColor(Qt::white));
+    EXPECT_EQ(custom->cornerRadius(), 5);
 }
 
 }  // namespace
