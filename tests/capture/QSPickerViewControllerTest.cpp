@@ -217,6 +217,24 @@ TEST_F(PickerScreen, TwoFingersZoomAndTurnOnlyInFreeMode) {
     EXPECT_EQ(picker._pImageBase()->transform(), placed);
 }
 
+TEST_F(PickerScreen, OnScreenThePhotoShowsInTheFrameAndBlurredAroundIt) {
+    QSPickerViewController& picker = open();
+    ASSERT_TRUE(picker.setSourceImage(solid(500, 500, Qt::red)));
+    tap(picker._pBtnFit());  // 300 x 300 in the 300 x 400 frame at (10, 40)
+    platform::Clock::shared().advance(QSTranslucentView::kRefreshInterval);
+    const QImage screenShot = window->renderImage(2.0);
+    auto at = [&](double x, double y) {
+        return screenShot.pixel((inWindow(picker._pViewContainer(), {x, y}) * 2).toPoint());
+    };
+    EXPECT_EQ(at(160, 240), qRgb(255, 0, 0)) << "the photo, sharp";
+    EXPECT_EQ(at(160, 60), qRgb(0, 0, 0)) << "black inside the frame where the photo does not reach";
+    EXPECT_EQ(at(10, 240), qRgb(255, 255, 255)) << "the frame's white border";
+    EXPECT_EQ(at(160, 10), qRgb(255, 255, 255)) << "white surround away from the photo";
+    const QRgb beside = at(4, 240);
+    EXPECT_GT(qRed(beside), 230) << "blurred photo just outside the frame";
+    EXPECT_LT(qGreen(beside), 200);
+}
+
 TEST(PickerSnapAngle, WindowsAroundEachMultipleOfFortyFive) {
     struct Case {
         double target;
