@@ -357,6 +357,17 @@ TEST_F(PickerScreen, DoneRendersTheFrameAtCameraResolutionOffTheMainThread) {
     EXPECT_EQ(shot.pixel(2, h / 2), qRgb(255, 0, 0)) << "as wide as the frame";
 }
 
+TEST_F(PickerScreen, WithNobodyToTakeTheShotThePhotoIsNotMarkedLoaded) {
+    QSPickerViewController& picker = open();
+    MXProperty::sharedInstance().setLoadedPhoto(false);
+    ASSERT_TRUE(picker.setSourceImage(solid(300, 400, Qt::red)));
+    picker.setDelegate(nullptr);
+    tap(picker._pBtnDone());
+    EXPECT_TRUE(QSIndicator_FullSize::sharedInstance().isAnimating());
+    ASSERT_TRUE(testing_support::pumpUntil([] { return !QSIndicator_FullSize::sharedInstance().isAnimating(); }));
+    EXPECT_FALSE(MXProperty::sharedInstance().loadedPhoto());
+}
+
 TEST_F(PickerScreen, DoneWithoutAPhotoOnlyTraces) {
     QSPickerViewController& picker = open();
     picker.view();
