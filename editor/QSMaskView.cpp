@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "editor/QSMaskCoreEngine.h"
+#include "editor/QSMaskStartupGuideHook.h"
 #include "editor/QSMaskViewDelegate.h"
 #include "editor/QSMaskViewTouchDelegate.h"
 #include "foundation/QSDeviceInfo.h"
@@ -28,7 +29,9 @@ QImage decodeShot(const QString& path) {
 
 }  // namespace
 
-QSMaskView::QSMaskView(const QRectF& frame) : QSMaskView(frame, QSMaskCoreEngine::shared(), QSMaskBufferTable::shared()) {}
+QSMaskView::QSMaskView(const QRectF& frame) : QSMaskView(frame, QSMaskCoreEngine::shared(), QSMaskBufferTable::shared()) {
+    canvas_->setGuideHook(&QSMaskStartupGuideHook::shared());
+}
 
 QSMaskView::QSMaskView(const QRectF& frame, QSMaskEngine& engine, QSMaskBufferTable& buffers)
     : ScrollView(frame), canvas_(std::make_unique<QSMaskCanvas>(engine, buffers)) {

@@ -29,6 +29,7 @@ void QSShadeButton::layoutSubviews() {
 }
 
 void QSShadeButton::touchesBegan(const platform::Touches& touches) {
+    if (!_pBlackView) return QSButton::touchesBegan(touches);
     Animator::shared().removeAllAnimations(_pBlackView);
     _pBlackView->setAlpha(0);
     _pBlackView->setHidden(false);
@@ -37,6 +38,7 @@ void QSShadeButton::touchesBegan(const platform::Touches& touches) {
 }
 
 void QSShadeButton::touchesEnded(const platform::Touches& touches) {
+    if (!_pBlackView) return QSButton::touchesEnded(touches);
     QPointer<platform::View> shade(_pBlackView);
     Animator::shared().animate(
         0.3, 0, {AnimationCurve::EaseIn, false}, [this] { _pBlackView->setAlpha(0); },
@@ -48,6 +50,7 @@ void QSShadeButton::touchesEnded(const platform::Touches& touches) {
 }
 
 void QSShadeButton::touchesCancelled(const platform::Touches& touches) {
+    if (!_pBlackView) return QSButton::touchesCancelled(touches);
     Animator::shared().removeAllAnimations(_pBlackView);
     _pBlackView->setAlpha(0);
     _pBlackView->setHidden(true);

@@ -18,6 +18,8 @@ public:
     void touchesCancelled(const platform::Touches& touches) override;
 
 protected:
+    // For subclasses built without the shade: their presses do not darken.
+    QSShadeButton(const QRectF& frame, SkipInitialize skip) : QSButton(frame, skip) {}
     void layoutSubviews() override;
 
 private:

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "editor/QSMaskStartupGuideHook.h"
 #include "editor/QSMaskViewGuideHook.h"
+#include "foundation/MXProperty.h"
+#include "guides/MXStartupGuide.h"
 #include "tests/editor/MaskCanvasFixture.h"
 
 using namespace mask_test;
@@ -119,6 +122,17 @@ TEST(MaskCanvasStroke, LoopFillAsksForGuideSevenWhileSlotsRemainThenNine) {
     guide.last = 7;
     rig.stroke(line({10, 20}, {40, 20}));
     EXPECT_EQ(guide.shown, (std::vector<int>{7, 9}));
+}
+
+TEST(MaskCanvasStroke, StartupGuideHearsTheCanvasRequest) {
+    MXProperty::sharedInstance().setProperty(PROPERTY_GUIDE, false);  // steps are recorded, not shown
+    MXStartupGuide guide(MXProperty::sharedInstance(), [](int, const QString&) {});
+    QSMaskStartupGuideHook hook(guide);
+    CanvasRig rig;
+    rig.canvas->setGuideHook(&hook);
+    guide.showGuide(6);
+    rig.stroke(line({10, 10}, {40, 10}));
+    EXPECT_EQ(guide.lastGuide(), 7);
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#include "guides/AppStoreSheetPresenter.h"
+
+#include <QPointer>
+#include <QUrl>
+
+#include "platform/Trace.h"
+#include "platform/controller/AlertController.h"
+#include "platform/store/StoreProductSheet.h"
+#include "platform/store/SystemUrlOpener.h"
+#include "ui/QSIndicator_FullSize.h"
+
+void AppStoreSheetPresenter::presentAppStoreForID(platform::ViewController* from, long long storeId,
+                                                  platform::StoreProductSheetDelegate* delegate,
+                                                  const QString& webAddress) {
+    if (!platform::StoreProductSheet::isAvailable()) {
+        platform::SystemUrlOpener::openURL(QUrl(webAddress));
+        return;
+    }
+    QSIndicator_FullSize::sharedInstance().startIndicatorAnimation();
+    QPointer<platform::StoreProductSheet> sheet(new platform::StoreProductSheet());
+    sheet->setDelegate(delegate);
+    QPointer<platform::ViewController> caller(from);
+    sheet->loadProductWithParameters(storeId, [caller, sheet](bool loaded) {
+        QSIndicator_FullSize::sharedInstance().stopindicatorAnimation();
+        if (!sheet) return;
+        if (loaded && caller) {
+            caller->presentViewController(sheet, true);
+            if (caller->presentedViewController() == sheet) return;
+            MX_TRACE_FAILED();
+        } else {
+            auto* alert = new platform::AlertController(QStringLiteral("Uh oh!"),
+                                                        QStringLiteral("There was a problem displaying the app"));
+            alert->addAction(QStringLiteral("Ok"), platform::AlertController::ActionStyle::Cancel, {});
+            alert->show();
+        }
+        delete sheet.data();
+    });
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// The maker's other apps that the info panels promote: store identifiers, store web pages
+// (a tablet edition where one exists) and the analytics action of each.
+struct MakerApp {
+    long long storeId;
+    long long padStoreId;  // 0 when there is no tablet edition
+    const char* webAddress;
+    const char* padWebAddress;
+    const char* eventAction;
+};
+
+namespace MakerApps {
+
+inline constexpr MakerApp kPromoted[] = {
+    {810000001, 810000011, "https://apps.multiplo.invalid/app/snapmirror", "https://apps.multiplo.invalid/app/snapmirror-hd",
+     "go_snapmirror"},
+    {810000002, 0, "https://apps.multiplo.invalid/app/tinyplanet", nullptr, "go_tinyplanet"},
+    {810000003, 0, "https://apps.multiplo.invalid/app/lightbox", nullptr, "go_lightbox"},
+    {810000004, 0, "https://apps.multiplo.invalid/app/stopmotion", nullptr, "go_stopmotion"},
+};
+inline constexpr int kPromotedCount = int(sizeof(kPromoted) / sizeof(kPromoted[0]));
+// The bottom panel shows the first three; the more panel all four.
+inline constexpr int kBottomPanelCount = 3;
+
+// This program in the store, and the maker's pages.
+inline constexpr long long kOwnStoreId = 810000000;
+inline constexpr const char* kStoreHost = "apps.multiplo.invalid";
+inline constexpr const char* kAffiliateToken = "mx1";
+inline constexpr const char* kSocialPageId = "100000000000001";
+inline constexpr const char* kSocialWebPage = "https://m.social.multiplo.invalid/multiplo";
+inline constexpr const char* kMicroblogWebPage = "https://m.microblog.multiplo.invalid/multiplo";
+inline constexpr const char* kPhotoAccount = "multiplo";
+inline constexpr const char* kPhotoWebPage = "https://photos.multiplo.invalid/multiplo";
+inline constexpr const char* kSupportAddress = "support@multiplo.invalid";
+
+// The app's identifier and address for the idiom in use.
+inline long long storeIdFor(const MakerApp& app, bool pad) { return pad && app.padStoreId ? app.padStoreId : app.storeId; }
+inline const char* webAddressFor(const MakerApp& app, bool pad) {
+    return pad && app.padWebAddress ? app.padWebAddress : app.webAddress;
+}
+
+}  // namespace MakerApps

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "foundation/QSGoogleAnlayticsTrackedViewController.h"
+#include "platform/mail/MailComposeViewController.h"
+#include "platform/store/StoreProductSheet.h"
+
+namespace platform {
+class Button;
+class Control;
+class ScrollView;
+class View;
+}  // namespace platform
+class QSButton;
+class QSLabel;
+class QSShadeButton;
+
+// The left side panel: version, guide movie, rating, the maker's pages, support mail and the
+// maker's other apps. Every button goes through btnClicked() by its tag.
+class MoreViewController : public QSGoogleAnlayticsTrackedViewController,
+                           public platform::MailComposeDelegate,
+                           public platform::StoreProductSheetDelegate {
+    Q_OBJECT
+
+public:
+    enum ButtonTag { kTagRate = 1, kTagGuide, kTagSocial, kTagMicroblog, kTagMail, kTagPhotos, kTagFirstApp };
+
+    MoreViewController();
+    ~MoreViewController() override;
+
+    void bindOutlets(platform::Outlets& outlets) override;
+    void viewDidLoad() override;
+    void initViews();
+    void btnClicked(platform::Control* sender);
+    void exportToEmail(platform::ViewController* presenter);
+    void mailComposeController(platform::MailComposeViewController* composer, Result result) override;
+    void presentAppStoreForID(long long storeId, platform::StoreProductSheetDelegate* delegate,
+                              const QString& webAddress);
+    void productViewControllerDidFinish(platform::StoreProductSheet* sheet) override;
+    void showMovieGuideEmbed();
+
+    // The store page that asks for a rating, by system version.
+    static QString rateAddressForSystemVersion(const QString& version);
+    static QString guideMovieResourceName();
+
+    platform::ScrollView* scroll() const { return _pScroll; }
+    platform::View* contentView() const { return _pContentView; }
+    QSLabel* versionLabel() const { return _pLbVersion; }
+    platform::Control* buttonWithTag(int tag) const;
+
+private:
+    void openSocialPage();
+    void openPhotoPage();
+    void openMakerApp(int index);
+
+    platform::ScrollView* _pScroll = nullptr;
+    platform::View* _pContentView = nullptr;
+    QSShadeButton* _pBtnRate = nullptr;
+    QSShadeButton* _pBtnGuide = nullptr;
+    QSButton* _pBtnFb = nullptr;
+    QSButton* _pBtnTw = nullptr;
+    QSButton* _pBtnMail = nullptr;
+    platform::Button* _pBtnInsta = nullptr;
+    std::vector<QSButton*> appButtons_;
+    QSLabel* _pLbVersion = nullptr;
+    QSLabel* _pLbGuideMovie = nullptr;
+};

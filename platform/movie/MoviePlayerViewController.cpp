@@ -1,0 +1,83 @@
+#include "platform/movie/MoviePlayerViewController.h"
+
+#include <mutex>
+
+#include "platform/DeviceProfile.h"
+#include "platform/Image.h"
+#include "platform/Trace.h"
+#include "platform/movie/QtMoviePlayback.h"
+#include "platform/view/ImageView.h"
+#include "platform/view/View.h"
+
+namespace platform {
+namespace {
+
+struct FactorySlot {
+    std::mutex lock;
+    MoviePlayerViewController::PlaybackFactory factory;
+};
+
+FactorySlot& factorySlot() {
+    static FactorySlot slot;
+    return slot;
+}
+
+}  // namespace
+
+MoviePlayerViewController::MoviePlayerViewController(const QUrl& contentURL) : contentURL_(contentURL) {}
+
+MoviePlayerViewController::~MoviePlayerViewController() {
+    if (playback_) playback_->stop();
+}
+
+void MoviePlayerViewController::setPlaybackFactory(PlaybackFactory factory) {
+    std::lock_guard guard(factorySlot().lock);
+    factorySlot().factory = std::move(factory);
+}
+
+std::unique_ptr<MoviePlayback> MoviePlayerViewController::makePlayback() {
+    PlaybackFactory factory;
+    {
+        std::lock_guard guard(factorySlot().lock);
+        factory = factorySlot().factory;
+    }
+    if (factory) return factory();
+    return std::make_unique<QtMoviePlayback>();
+}
+
+void MoviePlayerViewController::loadView() {
+    const QSizeF size = DeviceProfile::current().screenBounds().size();
+    auto* root = new View(QRectF(QPointF(0, 0), size));
+    root->setBackgroundColor(Qt::black);
+    picture_ = new ImageView(root->bounds());
+    picture_->setContentMode(ContentMode::AspectFit);
+    picture_->setUserInteractionEnabled(false);
+    root->addSubview(picture_);
+    setView(root);
+}
+
+void MoviePlayerViewController::viewDidAppear(bool animated) {
+    ViewController::viewDidAppear(animated);
+    if (playback_) return;
+    playback_ = makePlayback();
+    QPointer<ImageView> picture(picture_);
+    playback_->play(contentURL_, [picture](const QImage& frame) {
+        if (picture && !frame.isNull()) picture->setImage(Image(frame));
+    });
+}
+
+void MoviePlayerViewController::viewWillDisappear(bool animated) {
+    ViewController::viewWillDisappear(animated);
+    if (playback_) playback_->stop();
+    playback_.reset();
+}
+
+void MoviePlayerViewController::presentFrom(ViewController* presenter, bool animated) {
+    if (!presenter) {
+        MX_TRACE_FAILED();
+        return;
+    }
+    presenter->presentViewController(this, animated);
+}
+
+}  // namespace platform

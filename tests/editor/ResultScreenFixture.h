@@ -1,0 +1,52 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "editor/ResultMenuHook.h"
+#include "editor/ResultViewController.h"
+#include "platform/Image.h"
+#include "platform/controller/NavigationController.h"
+#include "platform/view/Window.h"
+
+class MXEditHistroy;
+
+namespace testing_support {
+
+// What the result screen hands its menu and the home screen.
+class RecordingMenuHook : public ResultMenuHook {
+public:
+    void showMenu(ResultViewController* screen, double offset) override { calls << QString("show %1").arg(offset); (void)screen; }
+    void popMenu(bool animated) override { calls << QString("pop %1").arg(animated); }
+    void childViewDismissed(bool toHome) override { calls << QString("dismissed %1").arg(toHome); }
+    QStringList calls;
+};
+
+// A result screen on top of a stand-in mask editor in a navigation stack, in a key window on
+// an explicit device profile, driven by real mouse events with the stepped clock.
+class ResultScreenFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    void useProfile(const char* name);
+    ResultViewController* open(const platform::Image& picture);
+    MXEditHistroy& history();
+    void tapOn(platform::View* view);
+    void tapAt(const QPointF& windowPoint);
+    // Runs the clock past every running animation and releases what was let go.
+    void settle(double seconds = 1.0);
+    void tapTool(int tag);
+
+    std::unique_ptr<platform::Window> window;
+    platform::NavigationController* navigation = nullptr;
+    platform::ViewController* editor = nullptr;
+    ResultViewController* screen = nullptr;
+    RecordingMenuHook menuHook;
+    std::vector<int> guideSteps;
+};
+
+}  // namespace testing_support

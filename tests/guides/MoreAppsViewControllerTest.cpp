@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QUrlQuery>
+
+#include "foundation/QSGoogleAnlayticsClient.h"
+#include "guides/MakerApps.h"
+#include "guides/MoreAppsViewController.h"
+#include "platform/controller/AlertController.h"
+#include "platform/layout/LayoutLoader.h"
+#include "tests/guides/GuideScreenFixture.h"
+#include "tests/guides/StoreFakes.h"
+#include "ui/QSButton.h"
+#include "ui/QSIndicator_FullSize.h"
+
+namespace {
+
+class MoreApps : public testing_support::GuideScreenFixture {
+protected:
+    void SetUp() override {
+        GuideScreenFixture::SetUp();
+        QSGoogleAnlayticsClient& analytics = QSGoogleAnlayticsClient::sharedInstance();
+        analytics.setDefaultTracker(analytics.trackerWithTrackingId("UA-MOREAPPS-1"));
+    }
+    void TearDown() override {
+        platform::StoreProductSheet::setCatalog(nullptr);
+        GuideScreenFixture::TearDown();
+    }
+    // The window owns the panel.
+    MoreAppsViewController* open() {
+        panel = new MoreAppsViewController();
+        window->setRootViewController(panel);
+        return panel;
+    }
+    void tapOn(platform::View* view) { tap(view->convertPointTo(view->bounds().center(), window->view())); }
+    std::shared_ptr<HeldStoreCatalog> installStore() {
+        auto store = std::make_shared<HeldStoreCatalog>();
+        platform::StoreProductSheet::setCatalog(store);
+        return store;
+    }
+    // The busy overlay is up while it covers the window.
+    static bool overlayShown() { return QSIndicator_FullSize::sharedInstance().superview() != nullptr; }
+    static QStringList events() {
+        QStringList actions;
+        for (const QString& hit : QSGoogleAnlayticsClient::sharedInstance().pendingHits()) {
+            const QUrlQuery fields(hit);
+            if (fields.queryItemValue("t") == "event")
+                actions << fields.queryItemValue("ec") + " " + fields.queryItemValue("ea");
+        }
+        return actions;
+    }
+    QPointer<MoreAppsViewController> panel;
+};
+
+TEST_F(MoreApps, ThePanelRestsOnTheBottomEdgeWithItsButtonsTagged) {
+    platform::LayoutLoader::clearRequestedNames();
+    open();
+    EXPECT_EQ(platform::LayoutLoader::requestedNames(), QStringList({"MoreAppsViewController"}));
+    EXPECT_EQ(panel->view()->frame(), QRectF(0, 0, 320, 568));
+    EXPECT_DOUBLE_EQ(panel->contentView()->frame().bottom(), 568);
+    ASSERT_EQ(panel->appButtons().size(), 3u);
+    for (int tag = 0; tag < 3; ++tag) EXPECT_EQ(panel->appButtons()[tag]->tag(), tag);
+}
+
+TEST_F(MoreApps, WithoutAProductSheetAButtonOpensTheWebPage) {
+    RecordingUrlOpener opener;
+    open();
+    tapOn(panel->appButtons()[1]);
+    advance(0.01);
+    EXPECT_EQ(opener.opened, QStringList({MakerApps::kPromoted[1].webAddress}));
+    EXPECT_FALSE(overlayShown());
+    EXPECT_EQ(events(), QStringList({QString("EVENT_CATEGORY_MARKETING ") + MakerApps::kPromoted[1].eventAction}));
+}
+
+TEST_F(MoreApps, ALoadedProductIsPresentedAfterTheBusyOverlayAndClosesWithDone) {
+    RecordingUrlOpener opener;
+    auto store = installStore();
+    open();
+    tapOn(panel->appButtons()[0]);
+    EXPECT_TRUE(overlayShown());
+    ASSERT_EQ(store->requested, std::vector<long long>({MakerApps::kPromoted[0].storeId}));
+    store->answer(true);
+    advance(0.01);
+    EXPECT_FALSE(overlayShown());
+    auto* sheet = dynamic_cast<platform::StoreProductSheet*>(panel->presentedViewController());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->itemIdentifier(), MakerApps::kPromoted[0].storeId);
+    EXPECT_EQ(sheet->delegate(), panel.data());
+    advance(0.31);
+    sheet->finish();
+    advance(0.31);
+    EXPECT_EQ(panel->presentedViewController(), nullptr);
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+TEST_F(MoreApps, AProductThatCannotLoadGivesTheAlertAndPresentsNothing) {
+    auto store = installStore();
+    open();
+    tapOn(panel->appButtons()[2]);
+    store->answer(false);
+    advance(0.01);
+    EXPECT_FALSE(overlayShown());
+    EXPECT_EQ(panel->presentedViewController(), nullptr);
+    platform::AlertController* alert = platform::AlertController::visibleAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->alertTitle(), "Uh oh!");
+    EXPECT_EQ(alert->message(), "There was a problem displaying the app");
+    ASSERT_EQ(alert->actions().size(), 1u);
+    EXPECT_EQ(alert->actions()[0].title, "Ok");
+    alert->pressButton(0);
+    EXPECT_FALSE(panel.isNull());
+}
+
+TEST_F(MoreApps, OnATabletTheFirstAppAsksForItsTabletEdition) {
+    useDevice("pad");
+    auto store = installStore();
+    open();
+    tapOn(panel->appButtons()[0]);
+    store->answer(false);
+    advance(0.01);
+    platform::AlertController::visibleAlert()->pressButton(0);
+    tapOn(panel->appButtons()[1]);
+    EXPECT_EQ(store->requested,
+              std::vector<long long>({MakerApps::kPromoted[0].padStoreId, MakerApps::kPromoted[1].storeId}));
+}
+
+TEST_F(MoreApps, AButtonWithAnotherTagDoesNothing) {
+    RecordingUrlOpener opener;
+    open();
+    panel->appButtons()[0]->setTag(5);
+    captureTraces();
+    tapOn(panel->appButtons()[0]);
+    EXPECT_EQ(countTraces("Failed Line:"), 1);
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+}  // namespace
