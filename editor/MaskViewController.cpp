@@ -1,7 +1,10 @@
 #include "editor/MaskViewController.h"
 
+#include "capture/MakeViewController.h"
+#include "capture/PhotoSelectViewController.h"
 #include "capture/RetakePopupType.h"
 #include "capture/RetakePopupViewController.h"
+#include "editor/MaskEditorRootView.h"
 #include "editor/MaskViewContainer.h"
 #include "editor/DraftShotCopy.h"
 #include "editor/QSMaskBufferTable.h"
@@ -11,6 +14,7 @@
 #include "engine/ImageUtil.h"
 #include "engine/MXDraftManager.h"
 #include "foundation/LocaleManager.h"
+#include "foundation/QSGoogleAnlaytics.h"
 #include "foundation/MXProperty.h"
 #include "foundation/MXThreadQueue.h"
 #include "foundation/QSDeviceInfo.h"
@@ -19,6 +23,7 @@
 #include "platform/JpegCodec.h"
 #include "platform/MainQueue.h"
 #include "platform/Trace.h"
+#include "platform/anim/Animator.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/layout/Outlets.h"
 #include "platform/view/BundleImages.h"
@@ -32,8 +37,11 @@
 #include "ui/QSLabel.h"
 #include "ui/QSLayoutClasses.h"
 #include "ui/QSProgressBar.h"
+#include "ui/QSAnimation.h"
 #include "ui/QSShadeButton.h"
+#include "ui/QSTriangle.h"
 
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -43,7 +51,19 @@ constexpr int kBlurProperty = 8;
 constexpr int kAutoFitProperty = 9;
 constexpr double kImageScale = 0.33;
 constexpr double kMarkerDuration = 0.3;
+constexpr double kBackSlideDuration = 0.5;
+constexpr double kCubeDuration = 0.3;
+constexpr int kLinearEase = 3;
+constexpr double kTourStepDuration = 0.4;
 const QRectF kFilterSampleSquare(0, 16, 128, 128);
+
+void registerEditorLayoutClasses() {
+    registerQSLayoutClasses();
+    static std::once_flag once;
+    std::call_once(once, [] {
+        platform::LayoutLoader::registerClass("MaskEditorRootView", [] { return new MaskEditorRootView(); });
+    });
+}
 
 QString padSuffix() { return QSDeviceInfo::isPad() ? "_pad" : ""; }
 
@@ -57,7 +77,7 @@ platform::Image decodeThumbnail(const QString& path) {
 MaskViewController::MaskViewController() : MaskViewController(nullptr, nullptr) {}
 
 MaskViewController::MaskViewController(QSMaskEngine* engine, QSMaskBufferTable* buffers)
-    : ViewController((registerQSLayoutClasses(), platform::LayoutLoader::nameForIdiom("MaskViewController"))),
+    : MakeViewMaskEditor((registerEditorLayoutClasses(), platform::LayoutLoader::nameForIdiom("MaskViewController"))),
       engine_(engine ? engine : &QSMaskCoreEngine::shared()),
       buffers_(buffers ? buffers : &QSMaskBufferTable::shared()),
       composer_(MaskViewComposer::engine()) {
@@ -122,6 +142,7 @@ void MaskViewController::viewDidLoad() {
     buildCanvas();
     buildLayerCells();
     buildNoEditGuide();
+    buildHintBubbles();
     loadSwitchStates();
     setBrushState(1);
     observeApplicationState();
@@ -144,6 +165,10 @@ void MaskViewController::placeControls() {
     pSettingView_->setCenter(QPointF(pSettingView_->center().x(),
                                     pBtnSetting->frame().top() - pSettingView_->frame().height() / 2 - 30));
     pSettingView_->setClipsToBounds(false);
+    auto* pointer = QSTriangle::triangleWithFrame(QRectF(0, pSettingView_->frame().height(), 25, 25), false,
+                                                  QColor::fromRgbF(0, 0, 0, 0.8f));
+    pointer->setCenter(QPointF(pBtnSetting->center().x() - pSettingView_->frame().left(), pointer->center().y()));
+    pSettingView_->addSubview(pointer);
     pViewContainer->setFrame(QRectF(0, 0, pViewContainer->frame().width(), H - barHeight));
     if (QSDeviceInfo::isPad()) {
         pBtnBack_->setCenterImageName("icon_back_violet_pad.png", 1.0);
@@ -204,6 +229,69 @@ void MaskViewController::buildNoEditGuide() {
     view()->addSubview(_pGuideNoEdit);
 }
 
+void MaskViewController::buildHintBubbles() {
+    const double W = view()->bounds().width();
+    const double barHeight = pBottomView_->frame().height();
+    pGuideView_ = new platform::View(QRectF(0, 0, W, view()->bounds().height() - barHeight - 1));
+    pGuideView_->setUserInteractionEnabled(false);
+    view()->insertSubviewBelow(pGuideView_, pTopView_);
+    auto bubble = [this](const QString& text, const QSizeF& size) {
+        auto* view = new platform::View(QRectF(QPointF(), size));
+        view->setBackgroundColor(QColor::fromRgbF(0, 0, 0, 0.7f));
+        view->setCornerRadius(8);
+        QSLabel* label = QSLabel::qsLabelWithNSString(text);
+        label->setFrame(view->bounds().adjusted(6, 4, -6, -4));
+        label->setTextAlignment(Qt::AlignCenter);
+        label->setNumberOfLines(0);
+        view->addSubview(label);
+        pGuideView_->addSubview(view);
+        return view;
+    };
+    pTouchGuideView_ = bubble("Paint what shall show through", QSizeF(220, 40));
+    pTouchGuideView_->setCenter(QPointF(W / 2, pGuideView_->bounds().height() / 2));
+    pPreviewGuideView_ = bubble("Hold to see the picture", QSizeF(180, 34));
+    pPreviewGuideView_->setCenter(
+        QPointF(pBtnPreview_->center().x(),
+                pBtnPreview_->center().y() - pBtnPreview_->frame().height() / 2 - pPreviewGuideView_->frame().height() / 2));
+    const bool guideOn = MXProperty::sharedInstance().guideOnOff();
+    pTouchGuideView_->setHidden(!guideOn);
+    pPreviewGuideView_->setHidden(!guideOn);
+    if (auto* root = dynamic_cast<MaskEditorRootView*>(view())) root->setTouchHandler([this] { hideGuidePopup(); });
+}
+
+void MaskViewController::showGuidePopup() {
+    if (!MXProperty::sharedInstance().guideOnOff()) return;
+    pGuideView_->setHidden(false);
+    for (platform::View* bubble : {pTouchGuideView_, pPreviewGuideView_}) {
+        bubble->setHidden(false);
+        bubble->setAlpha(1);
+        bubble->setTransform(QTransform::fromScale(0.5, 0.5));
+        platform::Animator::shared().animate(
+            0.3, 0.1, {}, [bubble] { bubble->setTransform(QTransform::fromScale(1.1, 1.1)); },
+            [bubble](bool) { platform::View::animate(0.1, [bubble] { bubble->setTransform(QTransform()); }); });
+    }
+}
+
+void MaskViewController::hideGuidePopup() {
+    if (!MXProperty::sharedInstance().guideOnOff() || pPreviewGuideView_->isHidden()) return;
+    platform::View* bubble = pPreviewGuideView_;
+    std::weak_ptr<int> alive = life_;
+    platform::View::animate(
+        0.1, [bubble] { bubble->setTransform(QTransform::fromScale(1.1, 1.1)); },
+        [bubble, alive](bool) {
+            if (alive.expired()) return;
+            platform::View::animate(
+                0.3,
+                [bubble] {
+                    bubble->setTransform(QTransform());
+                    bubble->setAlpha(0);
+                },
+                [bubble, alive](bool) {
+                    if (!alive.expired()) bubble->setHidden(true);
+                });
+        });
+}
+
 void MaskViewController::loadSwitchStates() {
     MXProperty& property = MXProperty::sharedInstance();
     pBtnSettingAutoBlur_->setSelected(property.blurOnOff());
@@ -224,7 +312,7 @@ void MaskViewController::viewWillAppear(bool) {
     pMaskView_->showMainImage();
 }
 
-void MaskViewController::viewDidAppear(bool) { setTitle("MaskViewController"); }
+void MaskViewController::viewDidAppear(bool) { QSGoogleAnlaytics::trackCurrentView("MaskViewController"); }
 
 void MaskViewController::observeApplicationState() {
     removeObservations();
@@ -270,6 +358,28 @@ void MaskViewController::preparePreview(const QStringList& shotIds) {
 
 QStringList MaskViewController::preparePreviewFromPath(const QString& draftPath) {
     return DraftShotCopy::copyIntoInstance(QSFileManager::sharedManager(), draftPath);
+}
+
+void MaskViewController::set_pSuperViewCont(MakeViewController* container) { _pSuperViewCont = container; }
+
+void MaskViewController::setBitMapMaskFroDraft(unsigned char* const* masks) {
+    QList<QByteArray> list;
+    const int size = engine_->getPreviewWidth() * engine_->getPreviewHeight();
+    for (int slot = 0; slot < kLayerCount; ++slot)
+        list << (masks && masks[slot] ? QByteArray(reinterpret_cast<const char*>(masks[slot]), size) : QByteArray());
+    setBitMapMaskFroDraft(list);
+}
+
+void MaskViewController::whenBackgroundWorkDone(std::function<void()> block) {
+    QSMaskView* canvas = pMaskView_;
+    if (!canvas) {
+        platform::MainQueue::post(std::move(block));
+        return;
+    }
+    std::thread([canvas, block = std::move(block)]() mutable {
+        canvas->canvas().waitUntilIdle();
+        platform::MainQueue::post(std::move(block));
+    }).detach();
 }
 
 void MaskViewController::setBitMapMaskFroDraft(const QList<QByteArray>& masks) {
@@ -330,13 +440,25 @@ void MaskViewController::btnPreviewShow(platform::Control*) {
     pPreviewView_->setAlpha(1);
     pPreviewView_->setImage(pMaskView_->getPreview());
     pPreviewView_->setHidden(false);
-    MXStartupGuide& guide = MXStartupGuide::sharedInstance();
-    if (guide.lastGuide() == 9) guide.showGuide(10);
+    std::weak_ptr<int> alive = life_;
+    auto guided = std::make_shared<bool>(false);  // the cube calls its completion once per face
+    QSAnimation::animationPageCubeToRight(pPreviewView_, pMaskView_, kCubeDuration, 0, 0, 1, kLinearEase, nullptr, [] {},
+                                          [alive, guided] {
+                                              if (alive.expired() || *guided) return;
+                                              *guided = true;
+                                              MXStartupGuide& guide = MXStartupGuide::sharedInstance();
+                                              if (guide.lastGuide() == 9) guide.showGuide(10);
+                                          });
 }
 
 void MaskViewController::btnPreviewHide(platform::Control*) {
-    pPreviewView_->setHidden(true);
-    pPreviewView_->setImage(platform::Image());
+    std::weak_ptr<int> alive = life_;
+    QSAnimation::animationPageCubeToLeft(pMaskView_, pPreviewView_, kCubeDuration, 0, 0, 1, kLinearEase, nullptr, [] {},
+                                         [this, alive] {
+                                             if (alive.expired()) return;
+                                             pPreviewView_->setHidden(true);
+                                             pPreviewView_->setImage(platform::Image());
+                                         });
 }
 
 void MaskViewController::maskViewEdit(bool editing) {
@@ -347,7 +469,7 @@ void MaskViewController::maskViewEdit(bool editing) {
 void MaskViewController::showMenu(bool on, bool animated) {
     MX_TRACE("on[%d]anim[%d]", on, animated);
     MXStartupGuide::sharedInstance().hiddenGuide(!on);
-    platform::View* faded[] = {pTopView_, pBtnPreview_};
+    platform::View* faded[] = {pTopView_, pBtnPreview_, pGuideView_};
     if (on) {
         for (auto* v : faded) v->setHidden(false), v->removeAllAnimations();
         pBtnSetting->setHidden(false);
@@ -362,13 +484,37 @@ void MaskViewController::showMenu(bool on, bool animated) {
     for (auto* v : faded) v->setAlpha(0), v->setHidden(true);
     if (animated) pSettingView_->setAlpha(0), pSettingView_->setHidden(true);
     pBtnSetting->setHidden(true);
+    pPreviewGuideView_->setHidden(true);
     _pBtnAuto->setHidden(true);
 }
 
 void MaskViewController::showFullSizeImageAnimation() {
     showMenu(false, false);
-    showMenu(true, true);
-    MXStartupGuide::sharedInstance().showGuide(6);
+    // Sweep over the picture: top-left corner, bottom-right corner, then back to the middle.
+    const QSizeF content = pMaskView_->contentSize();
+    const QSizeF frame = pMaskView_->frame().size();
+    const QPointF stops[] = {{0, 0},
+                             {std::max(0.0, content.width() - frame.width()), std::max(0.0, content.height() - frame.height())},
+                             {std::max(0.0, (content.width() - frame.width()) / 2), std::max(0.0, (content.height() - frame.height()) / 2)}};
+    std::weak_ptr<int> alive = life_;
+    auto finish = [this, alive](bool) {
+        if (alive.expired()) return;
+        showMenu(true, true);
+        showGuidePopup();
+        MXStartupGuide::sharedInstance().showGuide(6);
+    };
+    auto toCentre = [this, alive, stops, finish](bool) {
+        if (alive.expired()) return;
+        platform::Animator::shared().animate(kTourStepDuration, 0, {platform::AnimationCurve::Linear, false},
+                                             [&] { pMaskView_->setContentOffset(stops[2]); }, finish);
+    };
+    auto toFar = [this, alive, stops, toCentre](bool) {
+        if (alive.expired()) return;
+        platform::Animator::shared().animate(kTourStepDuration, 0, {platform::AnimationCurve::Linear, false},
+                                             [&] { pMaskView_->setContentOffset(stops[1]); }, toCentre);
+    };
+    platform::Animator::shared().animate(kTourStepDuration, 0.3, {platform::AnimationCurve::Linear, false},
+                                         [&] { pMaskView_->setContentOffset(stops[0]); }, toFar);
 }
 
 void MaskViewController::btnAutoRefinement(platform::Control*) {
@@ -389,10 +535,14 @@ void MaskViewController::btnSettingClicked(platform::Control*) {
     if (pSettingView_->isHidden()) {
         pSettingView_->setAlpha(0);
         pSettingView_->setHidden(false);
-        platform::View::animate(0.3, [this] { pSettingView_->setAlpha(1); });
+        pSettingView_->setTransform(QTransform::fromScale(0.1, 0.1));
+        QSAnimation::animationPopWithBounce(pSettingView_);
         return;
     }
-    platform::View::animate(0.3, [this] { pSettingView_->setAlpha(0); }, [this](bool) { pSettingView_->setHidden(true); });
+    std::weak_ptr<int> alive = life_;
+    QSAnimation::animationDismissWithBounce(pSettingView_, [this, alive] {
+        if (!alive.expired()) pSettingView_->setHidden(true);
+    });
 }
 
 void MaskViewController::btnBlurOnOff(platform::Control* sender) {
@@ -465,7 +615,7 @@ void MaskViewController::composed(bool isLast) {
     std::weak_ptr<int> alive = life_;
     QSProgressBar::sharedInstance().dismissProgress([this, alive] {
         if (alive.expired()) return;
-        if (_pSuperViewCont) _pSuperViewCont->maskViewComposed(pMaskView_->getPreview());
+        if (maskViewContainer_) maskViewContainer_->maskViewComposed(pMaskView_->getPreview());
         pMaskView_->hideMainImage();
     });
 }
@@ -489,8 +639,31 @@ void MaskViewController::onRightButtonClicked(RetakePopupViewController* popup) 
     popup->removeAtOnce();
     resetMaskView();
     MXStartupGuide::sharedInstance().dismissGuide(true);
-    if (_pSuperViewCont) _pSuperViewCont->maskViewBackConfirmed(_pArrImagePaths);
-    clear();
+    if (maskViewContainer_) maskViewContainer_->maskViewBackConfirmed(_pArrImagePaths);
+    slideBackToPicker();
+}
+
+void MaskViewController::slideBackToPicker() {
+    platform::View* mask = _pSuperViewCont ? _pSuperViewCont->pMaskViewContainer() : nullptr;
+    platform::View* picker = _pSuperViewCont ? _pSuperViewCont->pPhotoSelectContainer() : nullptr;
+    if (!mask || !picker) {
+        clear();
+        return;
+    }
+    const double height = view()->bounds().height();
+    QPointer<MakeViewController> container = _pSuperViewCont;
+    const QStringList shotIds = _pArrImagePaths;
+    std::weak_ptr<int> alive = life_;
+    platform::Animator::shared().animate(
+        kBackSlideDuration, 0, {platform::AnimationCurve::EaseInOut, true},
+        [&] {
+            mask->setCenter(QPointF(mask->center().x(), -height / 2));
+            picker->setCenter(QPointF(picker->center().x(), height / 2));
+            if (container->pSelectViewController()) container->pSelectViewController()->reOrderImagesFromPath(shotIds);
+        },
+        [this, alive](bool) {
+            if (!alive.expired()) clear();
+        });
 }
 
 void MaskViewController::resetMaskView() {

@@ -7,7 +7,9 @@
 #include "editor/MaskViewComposer.h"
 #include "editor/QSMaskViewDelegate.h"
 #include "platform/controller/ApplicationState.h"
-#include "platform/controller/ViewController.h"
+#include "capture/MakeViewMaskEditor.h"
+
+#include <QPointer>
 
 class MaskViewContainer;
 class QSButton;
@@ -29,7 +31,7 @@ class View;
 // picture: a strip of layer buttons over the canvas, brush/eraser, undo, clear, a press-and-hold
 // preview, refinement and the two engine switches. Next composes the full-size picture behind the
 // progress overlay; Back returns to the shot picker after a confirmation.
-class MaskViewController : public platform::ViewController,
+class MaskViewController : public MakeViewMaskEditor,
                            public QSMaskViewDelegate,
                            public RetakePopupViewControllerDelegate {
     Q_OBJECT
@@ -44,13 +46,17 @@ public:
     MaskViewController(QSMaskEngine* engine, QSMaskBufferTable* buffers);
     ~MaskViewController() override;
 
-    void set_pSuperViewCont(MaskViewContainer* container) { _pSuperViewCont = container; }
+    void set_pSuperViewCont(MakeViewController* container) override;
+    // Who opens the result screen and hears of a confirmed Back, besides the make flow.
+    void setMaskViewContainer(MaskViewContainer* container) { maskViewContainer_ = container; }
     void setComposer(MaskViewComposer composer) { composer_ = std::move(composer); }
 
-    void preparePreview(const QStringList& shotIds);
-    QStringList preparePreviewFromPath(const QString& draftPath);
+    void preparePreview(const QStringList& shotIds) override;
+    QStringList preparePreviewFromPath(const QString& draftPath) override;
+    void setBitMapMaskFroDraft(unsigned char* const* masks) override;
     void setBitMapMaskFroDraft(const QList<QByteArray>& masks);
-    void showFullSizeImageAnimation();
+    void showFullSizeImageAnimation() override;
+    void whenBackgroundWorkDone(std::function<void()> block) override;
 
     void btnClicked(platform::Control* sender);
     void btnBack(platform::Control* sender);
@@ -74,6 +80,8 @@ public:
     void moveMarker(int layer, bool animated);
     void setBrushState(int mode);
     void showMenu(bool on, bool animated);
+    void showGuidePopup();
+    void hideGuidePopup();
     void showNoEditGuide();
     void dismissNoEditGuide();
     void autoRefinementInBackground();
@@ -89,6 +97,7 @@ public:
     int nThumbSize() const { return nThumbSize_; }
     int nThumbMargin() const { return nThumbMargin_; }
     platform::View* pGuideNoEdit() const { return _pGuideNoEdit; }
+    platform::View* pPreviewGuideView() const { return pPreviewGuideView_; }
     platform::View* pScrollMarkerBorder() const { return pScrollMarkerBorder_; }
     platform::View* pTopView() const { return pTopView_; }
     platform::View* pBottomView() const { return pBottomView_; }
@@ -126,6 +135,7 @@ private:
     void buildCanvas();
     void buildLayerCells();
     void buildNoEditGuide();
+    void buildHintBubbles();
     void placeControls();
     void loadSwitchStates();
     void observeApplicationState();
@@ -133,13 +143,15 @@ private:
     void toggleSetting(platform::Control* sender, int propertyIndex, bool blur);
     void composeInBackground();
     void composed(bool isLast);
+    void slideBackToPicker();
 
     QSMaskEngine* engine_ = nullptr;
     QSMaskBufferTable* buffers_ = nullptr;
     MaskViewComposer composer_;
-    MaskViewContainer* _pSuperViewCont = nullptr;
+    QPointer<MakeViewController> _pSuperViewCont;
+    MaskViewContainer* maskViewContainer_ = nullptr;
 
-    QSMaskView* pMaskView_ = nullptr;
+    QPointer<QSMaskView> pMaskView_;  // the view tree may go first
     TouchIndicatorView* pTouchIndicatorViwew_ = nullptr;
     std::vector<platform::Button*> pButtonArray_;
     QStringList pImageArray_;
@@ -147,6 +159,9 @@ private:
     int nThumbSize_ = 42;
     int nThumbMargin_ = 6;
     platform::View* _pGuideNoEdit = nullptr;
+    platform::View* pGuideView_ = nullptr;
+    platform::View* pTouchGuideView_ = nullptr;
+    platform::View* pPreviewGuideView_ = nullptr;
     platform::ScrollView* pScrollMain = nullptr;
     platform::View* pScrollContent = nullptr;
     platform::View* pScrollMarkerBorder_ = nullptr;

@@ -5,5 +5,3 @@
 void ResultMenuHook::showMenu(ResultViewController*, double offset) { MX_TRACE("no result menu (offset %f)", offset); }
 
 void ResultMenuHook::popMenu(bool animated) { MX_TRACE("no result menu to pop (%d)", int(animated)); }
-
-void ResultMenuHook::childViewDismissed(bool toHome) { MX_TRACE("no home screen to tell (%d)", int(toHome)); }

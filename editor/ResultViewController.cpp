@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "capture/MakeViewDelegate.h"
 #include "capture/RetakePopupViewController.h"
 #include "editor/AdjustViewController.h"
 #include "editor/CropViewController.h"
@@ -377,13 +378,14 @@ platform::Image ResultViewController::getImageForDraftPrevew() {
 }
 
 void ResultViewController::menuViewClickedMoveToHome() {
-    menuHook().childViewDismissed(true);
-    menuHook().popMenu(false);
-    if (platform::NavigationController* navigation = navigationController()) {
-        QSTransitionController::transitionViewControllerPopAll(navigation);
-    } else {
+    platform::NavigationController* navigation = navigationController();
+    if (!navigation || navigation->viewControllers().empty()) {
         MX_TRACE_FAILED();
+        return;
     }
+    if (auto* home = dynamic_cast<MakeViewDelegate*>(navigation->viewControllers().front())) home->childViewDismissed(true);
+    menuHook().popMenu(false);
+    QSTransitionController::transitionViewControllerPopAll(navigation);
 }
 
 void ResultViewController::onLeftButtonClicked(RetakePopupViewController* popup) {

@@ -37,11 +37,6 @@ constexpr double kCheckSide = 26;
 constexpr double kCheckInset = 3;
 constexpr double kSmallImageScale = 0.33;
 
-QString layoutNameForIdiom() {
-    registerGuideLayoutClasses();
-    return platform::LayoutLoader::nameForIdiom(QStringLiteral("DraftViewController"));
-}
-
 // The pattern image repeated over a whole area.
 platform::Image tiled(const platform::Image& tile, const QSizeF& size) {
     QImage canvas(std::max(1, int(size.width())), std::max(1, int(size.height())), QImage::Format_ARGB32_Premultiplied);
@@ -56,7 +51,7 @@ platform::Image tiled(const platform::Image& tile, const QSizeF& size) {
 }  // namespace
 
 DraftViewController::DraftViewController(MXDraftManager* drafts)
-    : QSGoogleAnlayticsTrackedViewController(QStringLiteral("DraftViewController"), layoutNameForIdiom()),
+    : QSGoogleAnlayticsTrackedViewController(QStringLiteral("DraftViewController"), guideLayoutName(QStringLiteral("DraftViewController"))),
       _pDraft(drafts) {}
 
 DraftViewController::~DraftViewController() {

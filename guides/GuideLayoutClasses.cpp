@@ -22,3 +22,8 @@ void registerGuideLayoutClasses() {
         LayoutLoader::registerClass("Tutorial_Main_Button", [] { return new Tutorial_Main_Button(); });
     });
 }
+
+QString guideLayoutName(const QString& baseName) {
+    registerGuideLayoutClasses();
+    return platform::LayoutLoader::nameForIdiom(baseName);
+}

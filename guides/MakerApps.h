@@ -33,6 +33,7 @@ inline constexpr const char* kMicroblogWebPage = "https://m.microblog.multiplo.i
 inline constexpr const char* kPhotoAccount = "multiplo";
 inline constexpr const char* kPhotoWebPage = "https://photos.multiplo.invalid/multiplo";
 inline constexpr const char* kSupportAddress = "support@multiplo.invalid";
+inline constexpr const char* kGuideVideoPage = "https://video.multiplo.invalid/guide";
 
 // The app's identifier and address for the idiom in use.
 inline long long storeIdFor(const MakerApp& app, bool pad) { return pad && app.padStoreId ? app.padStoreId : app.storeId; }

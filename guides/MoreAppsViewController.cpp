@@ -10,17 +10,8 @@
 #include "platform/layout/Outlets.h"
 #include "ui/QSButton.h"
 
-namespace {
-
-QString layoutNameForIdiom() {
-    registerGuideLayoutClasses();
-    return platform::LayoutLoader::nameForIdiom(QStringLiteral("MoreAppsViewController"));
-}
-
-}  // namespace
-
 MoreAppsViewController::MoreAppsViewController()
-    : QSGoogleAnlayticsTrackedViewController(QStringLiteral("MoreAppsViewController"), layoutNameForIdiom()) {}
+    : QSGoogleAnlayticsTrackedViewController(QStringLiteral("MoreAppsViewController"), guideLayoutName(QStringLiteral("MoreAppsViewController"))) {}
 
 MoreAppsViewController::~MoreAppsViewController() { MX_TRACE("%s", __func__); }
 

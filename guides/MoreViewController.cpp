@@ -10,6 +10,9 @@
 #include "guides/GuideLayoutClasses.h"
 #include "guides/MakerApps.h"
 #include "guides/QSMoviePlayerController.h"
+#include "guides/VimeoHelper.h"
+#include "foundation/QSNetworkUtil.h"
+#include "ui/QSIndicator_FullSize.h"
 #include "platform/AppPaths.h"
 #include "platform/Trace.h"
 #include "platform/layout/LayoutLoader.h"
@@ -22,11 +25,6 @@
 
 namespace {
 
-QString layoutNameForIdiom() {
-    registerGuideLayoutClasses();
-    return platform::LayoutLoader::nameForIdiom(QStringLiteral("MoreViewController"));
-}
-
 void track(const char* action) { QSGoogleAnlaytics::trackEventCategory(QSAnalyticsCategoryMarketing, action); }
 
 bool openAddress(const QString& address) { return platform::SystemUrlOpener::openURL(QUrl(address)); }
@@ -34,9 +32,34 @@ bool openAddress(const QString& address) { return platform::SystemUrlOpener::ope
 }  // namespace
 
 MoreViewController::MoreViewController()
-    : QSGoogleAnlayticsTrackedViewController(QStringLiteral("MoreViewController"), layoutNameForIdiom()) {}
+    : QSGoogleAnlayticsTrackedViewController(QStringLiteral("MoreViewController"), guideLayoutName(QStringLiteral("MoreViewController"))) {}
 
 MoreViewController::~MoreViewController() { MX_TRACE("%s", __func__); }
+
+void MoreViewController::showMovieGuide() {
+    if (!QSNetworkUtil::isNetworkAvailable()) {
+        showMovieGuideEmbed();
+        return;
+    }
+    QSIndicator_FullSize::sharedInstance().startIndicatorAnimation();
+    // A search still running is dropped with its helper, without an answer.
+    _pVimeoPlayer = std::make_unique<VimeoHelper>();
+    _pVimeoPlayer->getVimeoRedirectUrlWithUrl(QString::fromLatin1(MakerApps::kGuideVideoPage), this);
+}
+
+void MoreViewController::finishedGetVimeoURL(const QString& streamAddress) {
+    auto* player = new QSMoviePlayerController(QUrl(streamAddress));
+    player->setControlStyle(platform::MoviePlayerViewController::ControlStyle::Fullscreen);
+    player->presentFrom(this, true);
+    if (presentedViewController() != player) delete player;
+    QSIndicator_FullSize::sharedInstance().stopindicatorAnimation();
+}
+
+void MoreViewController::failToGetVideoURL() {
+    MX_TRACE("%s", __func__);
+    QSIndicator_FullSize::sharedInstance().stopindicatorAnimation();
+    showMovieGuideEmbed();
+}
 
 void MoreViewController::bindOutlets(platform::Outlets& outlets) {
     outlets.bind("_pScroll", &_pScroll);

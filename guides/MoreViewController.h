@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <vector>
+
+#include "guides/VimeoDelegate.h"
 
 #include "foundation/QSGoogleAnlayticsTrackedViewController.h"
 #include "platform/mail/MailComposeViewController.h"
@@ -16,12 +19,14 @@ class View;
 class QSButton;
 class QSLabel;
 class QSShadeButton;
+class VimeoHelper;
 
 // The left side panel: version, guide movie, rating, the maker's pages, support mail and the
 // maker's other apps. Every button goes through btnClicked() by its tag.
 class MoreViewController : public QSGoogleAnlayticsTrackedViewController,
                            public platform::MailComposeDelegate,
-                           public platform::StoreProductSheetDelegate {
+                           public platform::StoreProductSheetDelegate,
+                           public VimeoDelegate {
     Q_OBJECT
 
 public:
@@ -40,6 +45,10 @@ public:
                               const QString& webAddress);
     void productViewControllerDidFinish(platform::StoreProductSheet* sheet) override;
     void showMovieGuideEmbed();
+    // Streams the guide movie where the network allows, else plays the bundled one.
+    void showMovieGuide();
+    void finishedGetVimeoURL(const QString& streamAddress) override;
+    void failToGetVideoURL() override;
 
     // The store page that asks for a rating, by system version.
     static QString rateAddressForSystemVersion(const QString& version);
@@ -66,4 +75,5 @@ private:
     std::vector<QSButton*> appButtons_;
     QSLabel* _pLbVersion = nullptr;
     QSLabel* _pLbGuideMovie = nullptr;
+    std::unique_ptr<VimeoHelper> _pVimeoPlayer;
 };

@@ -5,20 +5,11 @@
 #include "platform/Trace.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/layout/Outlets.h"
-#include "ui/QSLayoutClasses.h"
+#include "guides/GuideLayoutClasses.h"
 #include "ui/QSSwitch.h"
 
-namespace {
-
-QString layoutNameForIdiom() {
-    registerQSLayoutClasses();
-    return platform::LayoutLoader::nameForIdiom(QStringLiteral("SettingViewController"));
-}
-
-}  // namespace
-
 SettingViewController::SettingViewController(MXProperty* property)
-    : QSGoogleAnlayticsTrackedViewController(QStringLiteral("SettingViewController"), layoutNameForIdiom()),
+    : QSGoogleAnlayticsTrackedViewController(QStringLiteral("SettingViewController"), guideLayoutName(QStringLiteral("SettingViewController"))),
       pProper(property) {}
 
 SettingViewController::~SettingViewController() { MX_TRACE("%s", __func__); }

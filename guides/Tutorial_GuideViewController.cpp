@@ -41,14 +41,9 @@ const Topic* topicAt(int topic) {
 
 constexpr double kButtonImageScale = 0.33;
 
-QString layoutNameForIdiom() {
-    registerGuideLayoutClasses();
-    return platform::LayoutLoader::nameForIdiom(QStringLiteral("Tutorial_GuideViewController"));
-}
-
 }  // namespace
 
-Tutorial_GuideViewController::Tutorial_GuideViewController() : platform::ViewController(layoutNameForIdiom()) {}
+Tutorial_GuideViewController::Tutorial_GuideViewController() : platform::ViewController(guideLayoutName(QStringLiteral("Tutorial_GuideViewController"))) {}
 
 Tutorial_GuideViewController::~Tutorial_GuideViewController() {
     if (_pContentScrollView) _pContentScrollView->setDelegate(nullptr);

@@ -10,7 +10,6 @@
 Tutorial_Main_Button::Tutorial_Main_Button(const QRectF& frame) : platform::Button(frame) {}
 
 Tutorial_Main_Button* Tutorial_Main_Button::loadFromLayout() {
-    registerGuideLayoutClasses();
     Tutorial_Main_Button* root = nullptr;
     QSLabel* count = nullptr;
     platform::ImageView* image = nullptr;
@@ -20,13 +19,7 @@ Tutorial_Main_Button* Tutorial_Main_Button::loadFromLayout() {
     outlets.bind("_pCountLabel", &count);
     outlets.bind("_pMainImage", &image);
     outlets.bind("_pTextLabel", &text);
-    platform::View* loaded =
-        platform::LayoutLoader::load(platform::LayoutLoader::nameForIdiom("Tutorial_Main_Button"), outlets);
-    if (!loaded || loaded != root) {
-        MX_TRACE_FAILED();
-        delete loaded;
-        return nullptr;
-    }
+    if (!loadSelfOwnedLayout(QStringLiteral("Tutorial_Main_Button"), outlets, root)) return nullptr;
     root->_pCountLabel = count;
     root->_pMainImage = image;
     root->_pTextLabel = text;

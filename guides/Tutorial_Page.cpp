@@ -27,7 +27,6 @@ struct Tutorial_Page::Parts {
 Tutorial_Page::Tutorial_Page(const QRectF& frame) : platform::View(frame) {}
 
 Tutorial_Page* Tutorial_Page::loadFromLayout() {
-    registerGuideLayoutClasses();
     Parts parts;
     auto self = std::make_shared<QPointer<Tutorial_Page>>();
     platform::Outlets outlets;
@@ -41,12 +40,7 @@ Tutorial_Page* Tutorial_Page::loadFromLayout() {
     outlets.action("onButtonClicked:", [self](platform::Control* sender) {
         if (*self) (*self)->onButtonClicked(sender);
     });
-    platform::View* root = platform::LayoutLoader::load(platform::LayoutLoader::nameForIdiom("Tutorial_Page"), outlets);
-    if (!root || root != parts.root) {
-        MX_TRACE_FAILED();
-        delete root;
-        return nullptr;
-    }
+    if (!loadSelfOwnedLayout(QStringLiteral("Tutorial_Page"), outlets, parts.root)) return nullptr;
     *self = parts.root;
     parts.root->adopt(parts);
     platform::LayoutLoader::awake(parts.root);

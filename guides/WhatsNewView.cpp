@@ -33,7 +33,6 @@ WhatsNewView::~WhatsNewView() {
 }
 
 WhatsNewView* WhatsNewView::loadFromLayout() {
-    registerGuideLayoutClasses();
     Parts parts;
     auto self = std::make_shared<QPointer<WhatsNewView>>();
     platform::Outlets outlets;
@@ -48,12 +47,7 @@ WhatsNewView* WhatsNewView::loadFromLayout() {
     outlets.action("btnCloseClicked:", [self](platform::Control* sender) {
         if (*self) (*self)->btnCloseClicked(sender);
     });
-    platform::View* root = platform::LayoutLoader::load(platform::LayoutLoader::nameForIdiom("WhatsNewView"), outlets);
-    if (!root || root != parts.root) {
-        MX_TRACE_FAILED();
-        delete root;
-        return nullptr;
-    }
+    if (!loadSelfOwnedLayout(QStringLiteral("WhatsNewView"), outlets, parts.root)) return nullptr;
     *self = parts.root;
     parts.root->adopt(parts);
     platform::LayoutLoader::awake(parts.root);

@@ -5,6 +5,7 @@
 #include "foundation/QSDeviceInfo.h"
 #include "share/FaceBookEngine5.h"
 #include "share/FaceBookEngine6.h"
+#include "share/KeychainSecureStore.h"
 
 FaceBookEngine& FaceBookEngine::sharedInstance() {
     static FaceBookEngine facade;
@@ -20,6 +21,7 @@ int FaceBookEngine::leadingVersionNumber(const QString& systemVersion) {
 }
 
 void FaceBookEngine::initialize() {
+    KeychainSecureStore::installIfNone();
     if (leadingVersionNumber(QSDeviceInfo::getSystemVersion()) >= 6) {
         _pEngine = std::make_unique<FaceBookEngine6>();
     } else {

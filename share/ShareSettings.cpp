@@ -30,3 +30,11 @@ QString ShareSettings::facebookAppId() { return value(QStringLiteral("FacebookAp
 QUrl ShareSettings::instagramStorePage() {
     return QUrl(value(QStringLiteral("InstagramStorePage"), "https://apps.apple.com/app/instagram/id389801252"));
 }
+
+QUrl ShareSettings::storeProductPage() {
+    return QUrl(value(QStringLiteral("StoreProductPage"), "https://apps.apple.com/app/id0"));
+}
+
+QUrl ShareSettings::storeReviewList() {
+    return QUrl(value(QStringLiteral("StoreReviewList"), "https://apps.apple.com/app/id0?action=write-review"));
+}

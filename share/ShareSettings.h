@@ -12,6 +12,8 @@ public:
     static QUrl facebookLoginPage();
     static QString facebookAppId();
     static QUrl instagramStorePage();
+    static QUrl storeProductPage();
+    static QUrl storeReviewList();
 
     static void setValue(const QString& name, const QString& value);
 

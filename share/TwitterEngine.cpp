@@ -5,6 +5,7 @@
 #include "platform/Trace.h"
 #include "platform/accounts/AccountStore.h"
 #include "platform/accounts/SocialRequest.h"
+#include "share/KeychainSecureStore.h"
 #include "share/ShareSettings.h"
 
 namespace {
@@ -23,7 +24,10 @@ TwitterEngine& TwitterEngine::sharedInstance() {
     return engine;
 }
 
-TwitterEngine::TwitterEngine() { initialize(); }
+TwitterEngine::TwitterEngine() {
+    KeychainSecureStore::installIfNone();
+    initialize();
+}
 
 void TwitterEngine::initialize() {
     std::lock_guard<std::mutex> lock(mutex_);

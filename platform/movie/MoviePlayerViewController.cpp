@@ -1,9 +1,8 @@
 #include "platform/movie/MoviePlayerViewController.h"
 
-#include <mutex>
-
 #include "platform/DeviceProfile.h"
 #include "platform/Image.h"
+#include "platform/LockedValue.h"
 #include "platform/Trace.h"
 #include "platform/movie/QtMoviePlayback.h"
 #include "platform/view/ImageView.h"
@@ -12,13 +11,8 @@
 namespace platform {
 namespace {
 
-struct FactorySlot {
-    std::mutex lock;
-    MoviePlayerViewController::PlaybackFactory factory;
-};
-
-FactorySlot& factorySlot() {
-    static FactorySlot slot;
+LockedValue<MoviePlayerViewController::PlaybackFactory>& factorySlot() {
+    static LockedValue<MoviePlayerViewController::PlaybackFactory> slot;
     return slot;
 }
 
@@ -31,16 +25,11 @@ MoviePlayerViewController::~MoviePlayerViewController() {
 }
 
 void MoviePlayerViewController::setPlaybackFactory(PlaybackFactory factory) {
-    std::lock_guard guard(factorySlot().lock);
-    factorySlot().factory = std::move(factory);
+    factorySlot().set(std::move(factory));
 }
 
 std::unique_ptr<MoviePlayback> MoviePlayerViewController::makePlayback() {
-    PlaybackFactory factory;
-    {
-        std::lock_guard guard(factorySlot().lock);
-        factory = factorySlot().factory;
-    }
+    const PlaybackFactory factory = factorySlot().get();
     if (factory) return factory();
     return std::make_unique<QtMoviePlayback>();
 }

@@ -1,9 +1,8 @@
 #include "platform/store/StoreProductSheet.h"
 
 #include <QPointer>
-#include <mutex>
-
 #include "platform/DeviceProfile.h"
+#include "platform/LockedValue.h"
 #include "platform/MainQueue.h"
 #include "platform/Trace.h"
 #include "platform/view/Button.h"
@@ -13,20 +12,12 @@
 namespace platform {
 namespace {
 
-struct CatalogSlot {
-    std::mutex lock;
-    std::shared_ptr<StoreCatalog> catalog;
-};
-
-CatalogSlot& slot() {
-    static CatalogSlot instance;
-    return instance;
+LockedValue<std::shared_ptr<StoreCatalog>>& catalogSlot() {
+    static LockedValue<std::shared_ptr<StoreCatalog>> slot;
+    return slot;
 }
 
-std::shared_ptr<StoreCatalog> currentCatalog() {
-    std::lock_guard guard(slot().lock);
-    return slot().catalog;
-}
+std::shared_ptr<StoreCatalog> currentCatalog() { return catalogSlot().get(); }
 
 }  // namespace
 
@@ -37,8 +28,7 @@ StoreProductSheet::~StoreProductSheet() { MX_TRACE("%s", __func__); }
 bool StoreProductSheet::isAvailable() { return currentCatalog() != nullptr; }
 
 void StoreProductSheet::setCatalog(std::shared_ptr<StoreCatalog> catalog) {
-    std::lock_guard guard(slot().lock);
-    slot().catalog = std::move(catalog);
+    catalogSlot().set(std::move(catalog));
 }
 
 void StoreProductSheet::loadProductWithParameters(long long itemIdentifier, std::function<void(bool)> completion) {

@@ -1,22 +1,20 @@
 #include "platform/store/SystemUrlOpener.h"
 
 #include <QDesktopServices>
-#include <mutex>
-
+#include "platform/LockedValue.h"
 #include "platform/Trace.h"
 
 namespace platform {
 namespace {
 
 struct Handlers {
-    std::mutex lock;
     SystemUrlOpener::Open open;
     SystemUrlOpener::CanOpen canOpen;
 };
 
-Handlers& handlers() {
-    static Handlers instance;
-    return instance;
+LockedValue<Handlers>& handlers() {
+    static LockedValue<Handlers> slot;
+    return slot;
 }
 
 bool desktopCanOpen(const QUrl& url) {
@@ -31,29 +29,19 @@ bool SystemUrlOpener::openURL(const QUrl& url) {
         MX_TRACE_FAILED();
         return false;
     }
-    Open open;
-    {
-        std::lock_guard guard(handlers().lock);
-        open = handlers().open;
-    }
+    const Open open = handlers().get().open;
     if (open) return open(url);
     return QDesktopServices::openUrl(url);
 }
 
 bool SystemUrlOpener::canOpenURL(const QUrl& url) {
-    CanOpen canOpen;
-    {
-        std::lock_guard guard(handlers().lock);
-        canOpen = handlers().canOpen;
-    }
+    const CanOpen canOpen = handlers().get().canOpen;
     if (canOpen) return canOpen(url);
     return url.isValid() && desktopCanOpen(url);
 }
 
 void SystemUrlOpener::setHandlerForTesting(Open open, CanOpen canOpen) {
-    std::lock_guard guard(handlers().lock);
-    handlers().open = std::move(open);
-    handlers().canOpen = std::move(canOpen);
+    handlers().set(Handlers{std::move(open), std::move(canOpen)});
 }
 
 }  // namespace platform

@@ -12,11 +12,13 @@
 namespace platform {
 
 namespace {
+// Kept for the life of the process: a device destroyed at exit, after the application object,
+// crashes in Qt's device registry.
 const QPointingDevice* touchScreen() {
-    static const QPointingDevice device("simulated touch screen", 0x7001, QInputDevice::DeviceType::TouchScreen,
-                                        QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position,
-                                        10, 0);
-    return &device;
+    static const QPointingDevice* device =
+        new QPointingDevice("simulated touch screen", 0x7001, QInputDevice::DeviceType::TouchScreen,
+                            QPointingDevice::PointerType::Finger, QInputDevice::Capability::Position, 10, 0);
+    return device;
 }
 }  // namespace
 

@@ -5,11 +5,17 @@ Each topic gets a colour of its own; each page shows the scene one step further:
 a figure that rises, shrinks or fades as the topic's idea goes, and the step's number.
 Run from the repository root: python3 resources/tutorial/make_tutorial_images.py
 """
+import colorsys
 import os
 
 PAGES = [6, 6, 6, 8, 8, 8, 8, 6, 6]
 HUES = [28, 40, 52, 190, 205, 220, 280, 300, 0]
 OUT = os.path.join(os.path.dirname(__file__), "..", "images")
+
+
+def hsl(hue, saturation, lightness):
+    red, green, blue = colorsys.hls_to_rgb(hue / 360, lightness / 100, saturation / 100)
+    return "#%02x%02x%02x" % (round(red * 255), round(green * 255), round(blue * 255))
 
 
 def figure(x, y, scale, opacity):
@@ -28,8 +34,8 @@ def picture(topic, page, count):
     opacity = 1.0 - 0.7 * step if idea == 2 else 1.0
     shadow = ('<ellipse cx="200" cy="205" rx="40" ry="8" fill="#000" opacity="0.35"/>' if idea == 3 else '')
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="320" height="240" viewBox="0 0 320 240">'
-            f'<rect width="320" height="240" fill="hsl({hue},55%,78%)"/>'
-            f'<rect y="190" width="320" height="50" fill="hsl({hue},35%,55%)"/>{shadow}'
+            f'<rect width="320" height="240" fill="{hsl(hue, 55, 78)}"/>'
+            f'<rect y="190" width="320" height="50" fill="{hsl(hue, 35, 55)}"/>{shadow}'
             f'{figure(140, 186 - lift, scale, opacity)}'
             f'<text x="296" y="30" font-size="22" text-anchor="end" fill="#2b2825">{topic + 1}-{page + 1}</text>'
             '</svg>')
@@ -38,7 +44,7 @@ def picture(topic, page, count):
 def thumbnail(topic, side):
     hue = HUES[topic]
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{side}" height="{side}" viewBox="0 0 160 160">'
-            f'<rect width="160" height="160" rx="12" fill="hsl({hue},55%,70%)"/>'
+            f'<rect width="160" height="160" rx="12" fill="{hsl(hue, 55, 70)}"/>'
             f'{figure(80, 130, 1.2, 1)}</svg>')
 
 

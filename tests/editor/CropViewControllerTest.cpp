@@ -145,3 +145,24 @@ TEST_F(CropTool, SwitchingToAnotherToolRecordsTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CropTool, ThePictureOutsideTheFrameIsShownDimmed) {
+    open(solidImage(640, 852, Qt::white));
+    CropViewController* tool = openTool();
+    ASSERT_TRUE(tool);
+    tapOn(tool->buttonForTag(CropViewController::TagSquare));
+    QSCropView* editor = tool->pCropView();
+    const QRectF frame = editor->cropFrame();
+    const QImage shown = window->renderImage(1);
+    const QPointF inside = inWindow(editor, frame.center() + QPointF(30, 30));
+    const QPointF above = inWindow(editor, QPointF(frame.center().x(), frame.top() / 2));
+    const QColor lit = shown.pixelColor(inside.toPoint());
+    const QColor dimmed = shown.pixelColor(above.toPoint());
+    EXPECT_EQ(lit, QColor(Qt::white));
+    EXPECT_LT(dimmed.lightness(), 160);
+    EXPECT_GT(dimmed.lightness(), 96);
+}
+
+}  // namespace

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 
@@ -14,24 +13,13 @@
 #include "platform/view/TouchDispatcher.h"
 #include "platform/view/Window.h"
 #include "tests/editor/MaskCanvasFixture.h"
+#include "tests/editor/ShotFiles.h"
 #include "tests/support/MainQueuePump.h"
 
 using namespace mask_test;
 
 namespace {
 
-QString writeGreyShot(int id) {
-    QImage shot(128, 160, QImage::Format_RGB32);
-    shot.fill(qRgb(128, 128, 128));
-    QByteArray jpeg;
-    QBuffer device(&jpeg);
-    device.open(QIODevice::WriteOnly);
-    shot.save(&device, "JPG", 95);
-    const QString path = QString("instance/original/%1_o.dat").arg(id);
-    QSFileManager::sharedManager().makeDir("instance/original");
-    EXPECT_TRUE(QSFileManager::sharedManager().saveData(jpeg, path));
-    return path;
-}
 
 // A 320 x 480 canvas with two loaded shots and the loupe host laid over it, as in the editor.
 class LoupeOnCanvas : public testing::Test {
@@ -44,7 +32,7 @@ protected:
         host = new TouchIndicatorView(QRectF(0, 0, 320, 480));
         window->view()->addSubview(host);
         canvas->setTouchDelegate(host);
-        canvas->loadImages({writeGreyShot(1), writeGreyShot(2)});
+        canvas->loadImages({writeShotFiles("instance", 1, qRgb(128, 128, 128)), writeShotFiles("instance", 2, qRgb(128, 128, 128))});
         ASSERT_TRUE(testing_support::pumpUntil([&] { return !canvas->isLoading(); }));
     }
     void TearDown() override {

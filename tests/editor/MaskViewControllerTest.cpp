@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 
+#include "capture/MakeViewController.h"
 #include "capture/RetakePopupViewController.h"
 #include "editor/MaskViewContainer.h"
 #include "editor/MaskViewController.h"
@@ -18,6 +18,7 @@
 #include "platform/view/TouchSimulator.h"
 #include "platform/view/Window.h"
 #include "tests/editor/MaskCanvasFixture.h"
+#include "tests/editor/ShotFiles.h"
 #include "tests/support/MainQueuePump.h"
 #include "ui/QSButton.h"
 #include "ui/QSShadeButton.h"
@@ -26,23 +27,7 @@ using namespace mask_test;
 
 namespace {
 
-QByteArray jpegOf(int width, int height, QRgb colour) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(colour);
-    QByteArray jpeg;
-    QBuffer device(&jpeg);
-    device.open(QIODevice::WriteOnly);
-    picture.save(&device, "JPG", 95);
-    return jpeg;
-}
-
-void writeShot(const QString& folder, int id) {
-    auto& files = QSFileManager::sharedManager();
-    files.makeDir(folder + "/original");
-    files.makeDir(folder + "/thumb");
-    ASSERT_TRUE(files.saveData(jpegOf(128, 160, qRgb(40 * id, 90, 200)), QString("%1/original/%2_o.dat").arg(folder).arg(id)));
-    ASSERT_TRUE(files.saveData(jpegOf(128, 160, qRgb(40 * id, 90, 200)), QString("%1/thumb/%2_t.dat").arg(folder).arg(id)));
-}
+void writeShot(const QString& folder, int id) { writeShotFiles(folder, id, qRgb(40 * id, 90, 200)); }
 
 class RecordingContainer : public MaskViewContainer {
 public:
@@ -60,7 +45,7 @@ protected:
         window = std::make_unique<platform::Window>(platform::DeviceProfile::current());
         window->makeKey();
         screen = new MaskViewController(&engine, &table);
-        screen->set_pSuperViewCont(&container);
+        screen->setMaskViewContainer(&container);
         MaskViewComposer composer;
         composer.doProcess = [this](const QStringList& paths) {
             composedPaths = paths;
@@ -153,6 +138,21 @@ TEST_F(MaskEditorScreen, LayerTapsSwitchTheCanvasAndTheBaseShowsTheNoEditHint) {
     EXPECT_EQ(screen->pScrollMarkerBorder()->center().x(), 70);
 }
 
+TEST_F(MaskEditorScreen, GuideStepEightOnlyForAnUnpaintedLayerBeyondTheFirst) {
+    MXProperty::sharedInstance().setProperty(2, true);
+    open("phone5");
+    prepareShots(3);
+    MXStartupGuide& guide = MXStartupGuide::sharedInstance();
+    guide.showGuide(7);
+    ASSERT_EQ(guide.lastGuide(), 7);
+    // The guide's overlay covers the strip, so the taps go straight to the handler.
+    screen->btnClicked(screen->pButtonArray()[1]);  // layer 1 never asks for step 8
+    EXPECT_EQ(guide.lastGuide(), 7);
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return !screen->pMaskView()->isLoading(); }));
+    screen->btnClicked(screen->pButtonArray()[2]);
+    EXPECT_EQ(guide.lastGuide(), 8);
+}
+
 TEST_F(MaskEditorScreen, MarkerBeyondTheShotsMovesWithoutSwitchingTheCanvas) {
     open("phone5");
     prepareShots(2);
@@ -221,6 +221,63 @@ TEST_F(MaskEditorScreen, ConfirmedBackEmptiesTheStripAndHandsTheSelectionBack) {
     EXPECT_TRUE(screen->pImageArray().isEmpty());
 }
 
+TEST_F(MaskEditorScreen, PreviewShowsWhileThePreviewButtonIsHeld) {
+    open("phone5");
+    prepareShots(2);
+    platform::TouchSimulator finger(*window);
+    const QPointF button = onScreen(screen->pBtnPreview());
+    finger.press(button);
+    EXPECT_FALSE(screen->pPreviewView()->isHidden());
+    EXPECT_FALSE(screen->pPreviewView()->image().isNull());
+    finger.release(button);
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return screen->pPreviewView()->isHidden(); }));
+    EXPECT_TRUE(screen->pPreviewView()->image().isNull());
+}
+
+TEST_F(MaskEditorScreen, PaintingHidesTheMenusAndLiftingBringsThemBack) {
+    open("phone5");
+    prepareShots(2);
+    platform::TouchSimulator finger(*window);
+    finger.press({100, 200});
+    finger.moveTo({150, 200});
+    EXPECT_TRUE(screen->pTopView()->isHidden());
+    EXPECT_TRUE(screen->pBtnPreview()->isHidden());
+    finger.release({150, 200});
+    EXPECT_FALSE(screen->pTopView()->isHidden());
+    EXPECT_FALSE(screen->pBtnPreview()->isHidden());
+}
+
+TEST_F(MaskEditorScreen, FirstShowTourEndsCentredWithTheMenusAndGuideStepSix) {
+    MXProperty::sharedInstance().setProperty(2, true);
+    open("phone5");
+    prepareShots(2);
+    screen->showFullSizeImageAnimation();
+    EXPECT_TRUE(screen->pTopView()->isHidden());
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return MXStartupGuide::sharedInstance().lastGuide() == 6; }));
+    EXPECT_FALSE(screen->pTopView()->isHidden());
+    QSMaskView* canvas = screen->pMaskView();
+    const QSizeF content = canvas->contentSize();
+    const QSizeF frame = canvas->frame().size();
+    EXPECT_EQ(canvas->contentOffset(), QPointF(std::max(0.0, (content.width() - frame.width()) / 2),
+                                               std::max(0.0, (content.height() - frame.height()) / 2)));
+}
+
+TEST_F(MaskEditorScreen, PreviewHintGrowsInAfterTheTourAndATouchOnTheScreenSendsItAway) {
+    MXProperty::sharedInstance().setProperty(2, true);
+    open("phone5");
+    prepareShots(2);
+    screen->showFullSizeImageAnimation();
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return MXStartupGuide::sharedInstance().lastGuide() == 6; }));
+    platform::View* hint = screen->pPreviewGuideView();
+    EXPECT_FALSE(hint->isHidden());
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return hint->presentationTransform().m11() == 1.0; }));
+    MXStartupGuide::sharedInstance().dismissGuide(false);  // its overlay would take the touch
+    testing_support::drainMainQueue();
+    platform::TouchSimulator(*window).tap({190, 548});  // the bar between its controls
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return hint->isHidden(); }));
+    EXPECT_EQ(hint->alpha(), 0);
+}
+
 TEST_F(MaskEditorScreen, ClosedBackKeepsEverything) {
     open("phone5");
     prepareShots(2);
@@ -286,6 +343,35 @@ TEST_F(MaskEditorScreen, DraftEntryCopiesOnlyCompleteNumberedShots) {
         if (c.strayFile) QSFileManager::sharedManager().saveData("x", folder + "/thumb/notes.txt");
         EXPECT_EQ(screen->preparePreviewFromPath(folder), c.expected) << folder.toStdString();
     }
+}
+
+TEST_F(MaskEditorScreen, InsideTheMakeFlowADraftOpensInTheEditorAndBackSlidesThePickerIn) {
+    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::named("phone5"));
+    QSDeviceInfo::resetTabletAnswerForTesting();
+    window = std::make_unique<platform::Window>(platform::DeviceProfile::current());
+    window->makeKey();
+    writeShot("drafts/7", 1);
+    writeShot("drafts/7", 2);
+    MakeViewServices services = MakeViewServices::standard();
+    services.makeMaskEditor = [this] { return screen = new MaskViewController(&engine, &table); };
+    services.pop = [](platform::ViewController*, platform::TransitionDirection) {};
+    unsigned char* noMasks[6] = {};
+    auto flow = std::make_unique<MakeViewController>("MakeViewController", MakeViewTypeDraft, "drafts/7", noMasks, services);
+    window->view()->addSubview(flow->view());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return screen->pImageArray().size() == 2; }));
+    EXPECT_EQ(screen->pArrImagePaths(), QStringList({"1", "2"}));
+    EXPECT_EQ(screen->pButtonArray()[1]->tag(), 201);
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return !screen->pMaskView()->isLoading(); }));
+
+    tap(screen->pBtnBack());
+    ASSERT_NE(screen->backPopup(), nullptr);
+    screen->onRightButtonClicked(screen->backPopup());
+    const double height = flow->view()->bounds().height();
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return screen->pImageArray().isEmpty(); }));
+    EXPECT_EQ(flow->pMaskViewContainer()->center().y(), -height / 2);
+    EXPECT_EQ(flow->pPhotoSelectContainer()->center().y(), height / 2);
+    flow.reset();
 }
 
 }  // namespace

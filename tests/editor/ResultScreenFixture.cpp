@@ -37,9 +37,11 @@ void ResultScreenFixture::useProfile(const char* name) {
 MXEditHistroy& ResultScreenFixture::history() { return MXEditHistroy::sharedInstance(); }
 
 ResultViewController* ResultScreenFixture::open(const platform::Image& picture) {
-    editor = new platform::ViewController();
-    navigation = new platform::NavigationController(editor);
+    home = new RecordingHome(&menuHook.calls);
+    navigation = new platform::NavigationController(home);
     window->setRootViewController(navigation);
+    editor = new platform::ViewController();
+    navigation->pushViewController(editor, false);
     screen = new ResultViewController(history());
     screen->setGuideRequest([this](int step) { guideSteps.push_back(step); });
     screen->setMenuHook(&menuHook);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "capture/MakeViewDelegate.h"
 #include "editor/ResultMenuHook.h"
 #include "editor/ResultViewController.h"
 #include "platform/Image.h"
@@ -22,11 +23,20 @@ class RecordingMenuHook : public ResultMenuHook {
 public:
     void showMenu(ResultViewController* screen, double offset) override { calls << QString("show %1").arg(offset); (void)screen; }
     void popMenu(bool animated) override { calls << QString("pop %1").arg(animated); }
-    void childViewDismissed(bool toHome) override { calls << QString("dismissed %1").arg(toHome); }
     QStringList calls;
 };
 
-// A result screen on top of a stand-in mask editor in a navigation stack, in a key window on
+// The screen at the bottom of the stack, told when the make flow is over.
+class RecordingHome : public platform::ViewController, public MakeViewDelegate {
+public:
+    explicit RecordingHome(QStringList* calls) : calls_(calls) {}
+    void childViewDismissed(bool goHome) override { *calls_ << QString("dismissed %1").arg(goHome); }
+
+private:
+    QStringList* calls_;
+};
+
+// A result screen on top of a stand-in home screen and mask editor in a navigation stack, in a key window on
 // an explicit device profile, driven by real mouse events with the stepped clock.
 class ResultScreenFixture : public ::testing::Test {
 protected:
@@ -43,6 +53,7 @@ protected:
 
     std::unique_ptr<platform::Window> window;
     platform::NavigationController* navigation = nullptr;
+    platform::ViewController* home = nullptr;
     platform::ViewController* editor = nullptr;
     ResultViewController* screen = nullptr;
     RecordingMenuHook menuHook;

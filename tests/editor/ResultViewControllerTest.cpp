@@ -224,7 +224,7 @@ TEST_F(ResultScreen, TheMenuIsHandedTheButtonWidthAndHomeUnwindsTheStack) {
     screen->menuViewClickedMoveToHome();
     settle();
     EXPECT_EQ(menuHook.calls, QStringList({"show 44", "dismissed 1", "pop 0"}));
-    EXPECT_EQ(navigation->topViewController(), editor);
+    EXPECT_EQ(navigation->topViewController(), home);
     screen = nullptr;
 }
 

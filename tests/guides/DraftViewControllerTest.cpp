@@ -96,6 +96,11 @@ protected:
         QSLabel* label = labelIn(view);
         return label ? label->text() : QString();
     }
+    // Within a few levels per channel (previews go through JPEG).
+    static bool near(QRgb pixel, const QColor& colour) {
+        return std::abs(qRed(pixel) - colour.red()) <= 3 && std::abs(qGreen(pixel) - colour.green()) <= 3 &&
+               std::abs(qBlue(pixel) - colour.blue()) <= 3;
+    }
     bool draftExists(const QString& path) { return QDir(dir.file(path)).exists(); }
 
     std::unique_ptr<MXDraftManager> store;
@@ -120,6 +125,17 @@ TEST_F(DraftBrowser, WithoutDraftsOnlyTheEmptyBoxShowsOnThePattern) {
     EXPECT_TRUE(browser->contentView()->subviews().empty());
 }
 
+TEST_F(DraftBrowser, TheEmptyBoxIsDrawnDarkGreyOverThePattern) {
+    open();
+    const QImage shot = window->renderImage(1);
+    const double top = browser->bottomView()->frame().top();
+    // Inside the box, left of its text; then the bottom area around it, which shows the pattern.
+    EXPECT_TRUE(near(shot.pixel(66, int(top + 180)), DraftViewController::kDarkGrey));
+    const QRgb outside = shot.pixel(20, int(top + 300));
+    EXPECT_FALSE(near(outside, QColor("#f4f1eb")));
+    EXPECT_FALSE(near(outside, DraftViewController::kDarkGrey));
+}
+
 TEST_F(DraftBrowser, NineDraftsOnAPhoneFillRowsOfFourSixPointsApart) {
     saveDrafts(9);
     platform::LayoutLoader::clearRequestedNames();
@@ -138,6 +154,10 @@ TEST_F(DraftBrowser, NineDraftsOnAPhoneFillRowsOfFourSixPointsApart) {
         EXPECT_TRUE(browser->checkButtons()[i]->isHidden());
     }
     EXPECT_EQ(labelOf(browser->cells()[0]), "2026.12.21 / 01");
+    // Each thumbnail shows its own preview.
+    const QImage shot = window->renderImage(1);
+    const QPointF inThumb = browser->thumbButtons()[2]->convertPointTo(QPointF(36, 20), window->view());
+    EXPECT_TRUE(near(shot.pixel(inThumb.toPoint()), QColor(40, 215, 90)));
     EXPECT_DOUBLE_EQ(browser->contentView()->frame().height(), 236);
     EXPECT_EQ(browser->scrollView()->contentSize(), QSizeF(320, 236));
     EXPECT_TRUE(!browser->emptyBox() || browser->emptyBox()->isHidden());

@@ -9,6 +9,9 @@
 #include "guides/MakerApps.h"
 #include "guides/MoreViewController.h"
 #include "guides/QSMoviePlayerController.h"
+#include "guides/VimeoHelper.h"
+#include "foundation/QSNetworkUtil.h"
+#include "ui/QSIndicator_FullSize.h"
 #include "platform/AppPaths.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/view/Control.h"
@@ -187,6 +190,46 @@ TEST_F(MorePanel, TheGuideMoviePlaysFromTheResourcesWhenItIsThere) {
     player->dismissMovie();
     advance(0.31);
     EXPECT_EQ(panel->presentedViewController(), nullptr);
+}
+
+TEST_F(MorePanel, StreamingTheGuideFallsBackToTheBundledMovie) {
+    open();
+    testing_support::TempDir resources;
+    platform::AppPaths::setResources(resources.path());
+    QFile movie(resources.file("mx_pro_final.mp4"));
+    ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
+    movie.write("frames");
+    movie.close();
+
+    // Offline: the bundled movie at once, without the busy overlay.
+    QSNetworkUtil::setFlagsSource([] { return std::optional<QSNetworkUtil::ReachabilityFlags>(); });
+    panel->showMovieGuide();
+    EXPECT_EQ(QSIndicator_FullSize::sharedInstance().superview(), nullptr);
+    auto* player = dynamic_cast<QSMoviePlayerController*>(panel->presentedViewController());
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->contentURL().isLocalFile());
+    player->dismissMovie();
+    advance(0.31);
+
+    // Online without a web engine: the search fails, the overlay goes and the bundled one plays.
+    QSNetworkUtil::setFlagsSource([] { return std::optional<QSNetworkUtil::ReachabilityFlags>({true, false, false}); });
+    panel->showMovieGuide();
+    EXPECT_NE(QSIndicator_FullSize::sharedInstance().superview(), nullptr);
+    testing_support::drainMainQueue(10);
+    EXPECT_EQ(QSIndicator_FullSize::sharedInstance().superview(), nullptr);
+    player = dynamic_cast<QSMoviePlayerController*>(panel->presentedViewController());
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(player->contentURL().isLocalFile());
+    player->dismissMovie();
+    advance(0.31);
+
+    // A found stream plays full screen.
+    panel->finishedGetVimeoURL(QString("https://") + VimeoHelper::kMediaHost + "/v/guide.mp4");
+    player = dynamic_cast<QSMoviePlayerController*>(panel->presentedViewController());
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->contentURL().host(), VimeoHelper::kMediaHost);
+    EXPECT_EQ(player->controlStyle(), platform::MoviePlayerViewController::ControlStyle::Fullscreen);
+    QSNetworkUtil::setFlagsSource({});
 }
 
 TEST(QSMoviePlayer, AnswersLandscapeOnlyAndTellsOnlyADelegate) {

@@ -147,6 +147,11 @@ TEST_F(TutorialGuide, OpeningTopicThreeShowsItsFirstPageWithEightDots) {
     EXPECT_TRUE(dots->dots()[0]->isHidden());
     EXPECT_EQ(dots->pCurDot()->center(), dots->dots()[0]->center());
     EXPECT_EQ(pagesWithPictures(), (std::vector<int>{17, 18, 19}));
+    // The picture is what is drawn at the top of the page in view: the topic's light sky.
+    const QImage shot = window->renderImage(1);
+    const QColor sky(shot.pixel(20, 44 + 20));
+    EXPECT_GT(sky.lightness(), 150);
+    EXPECT_GT(sky.blue(), sky.red());
 }
 
 TEST_F(TutorialGuide, SwipingAcrossTopicsFollowsTitleAndDots) {

@@ -1,0 +1,392 @@
+#include "capture/CameraView.h"
+
+#include "capture/CameraViewDelegate.h"
+#include "capture/CameraViewGuideHook.h"
+#include "capture/QSCameraUtil.h"
+#include "capture/RetakePopupViewController.h"
+#include "engine/ImageUtil.h"
+#include "engine/QSImageConverter.h"
+#include "foundation/MXProperty.h"
+#include "foundation/MXThreadQueue.h"
+#include "foundation/QSDeviceInfo.h"
+#include "foundation/QSFileManager.h"
+#include "foundation/QSGoogleAnlaytics.h"
+#include "foundation/SndManager.h"
+#include "platform/JpegCodec.h"
+#include "platform/MainQueue.h"
+#include "platform/Trace.h"
+#include "platform/view/ImageView.h"
+#include "ui/QSLabel.h"
+
+using platform::Image;
+using platform::MainQueue;
+
+namespace {
+
+constexpr int kFocusSound = 0;
+constexpr int kTickSound = 1;
+constexpr int kModeLocked = 0;
+constexpr int kModeContinuous = 2;
+constexpr int kOverlayWidth = 320;
+const QPointF kMiddle(0.5, 0.5);
+
+QString twoDigits(int value) { return QString::asprintf("%02d", value); }
+
+}  // namespace
+
+CameraView::CameraView(const QRectF& frame)
+    : platform::View(frame), _pFileManager(QSFileManager::sharedManager()),
+      alive_(std::make_shared<std::atomic<bool>>(true)) {
+    initViews();
+}
+
+CameraView::~CameraView() {
+    alive_->store(false);
+    if (_pCamera) _pCamera->setDelegate(nullptr);
+}
+
+void CameraView::initViews() {
+    const QRectF whole(QPointF(0, 0), bounds().size());
+    _pImgPreView = new platform::ImageView(whole);
+    addSubview(_pImgPreView);
+    _pImgOvelayView = new platform::ImageView(whole);
+    _pImgOvelayView->setAlpha(0);
+    _pImgOvelayView->setUserInteractionEnabled(false);
+    addSubview(_pImgOvelayView);
+    _pLbTakenNum = new QSLabel(QRectF(0, 0, 60, 30));
+    _pLbTakenNum->setHidden(true);
+    addSubview(_pLbTakenNum);
+
+    // A picture left over from an earlier run is discarded.
+    _pFileManager.removePath(kInstanceFolder);
+    timerPadSetMaxShot(1);
+    timerPadSetInterval(10);
+    resetValues();
+}
+
+void CameraView::initCamera() {
+    setCameraForTesting(QSCameraUtil::helperWithCamera(1));
+}
+
+void CameraView::setCameraForTesting(std::unique_ptr<QSCameraUtil> camera) {
+    _pCamera = std::move(camera);
+    if (!_pCamera) return;
+    _pCamera->setDelegate(this);
+    _pCamera->embedPreviewInView(_pImgPreView);
+}
+
+void CameraView::startCamera() {
+    MX_TRACE("%s", __func__);
+    auto alive = alive_;
+    MainQueue::post([this, alive] {
+        if (!*alive) return;
+        if (MXProperty::sharedInstance().guideOnOff()) showGuide(0);
+        QSGoogleAnlaytics::trackCurrentView("CameraView");
+    });
+    _bCameraLoaded = false;
+    runCameraContinuously();
+    cameraViewDidStart();
+    _bCameraLoaded = true;
+    MainQueue::post([this, alive] {
+        if (*alive) _pLbTakenNum->setHidden(false);
+    });
+}
+
+void CameraView::stopCamera() {
+    _bCameraLoaded = false;
+    MX_TRACE("%s", __func__);
+    if (!_pCamera) return;
+    _pCamera->setFocusMode(kModeLocked);
+    _pCamera->setExposureMode(kModeLocked);
+    _pCamera->setWhiteBalance(kModeLocked);
+    _pCamera->stopRunningSession();
+}
+
+void CameraView::cameraViewDidStart() {
+    _pBaseDirPath = kInstanceFolder;
+    _pFileManager.makeDir(_pBaseDirPath);
+    _pFileManager.makeDir(_pBaseDirPath + "/original");
+    _pFileManager.makeDir(_pBaseDirPath + "/thumb");
+    _pFileManager.listDirPath(_pBaseDirPath);
+}
+
+QString CameraView::shotPath(const QString& folder, int shotId) {
+    return QString("%1/original/%2_o.dat").arg(folder).arg(shotId);
+}
+
+QString CameraView::thumbPath(const QString& folder, int shotId) {
+    return QString("%1/thumb/%2_t.dat").arg(folder).arg(shotId);
+}
+
+void CameraView::cameraShotClicked() {
+    switch (_eCurShotMode) {
+    case ShotSingle: performTakePicture(); break;
+    case ShotTimerArmed: startRun(); break;
+    case ShotCounting:
+        _eCurShotMode = ShotTimerArmed;
+        if (_delegate) _delegate->cameraViewChangeMode(3);
+        _pTimer.stop();
+        _nRemainShotCnt = 0;
+        if (_pTimerShotBackView) _pTimerShotBackView->setHidden(true);
+        break;
+    default: MX_TRACE_FAILED(); break;
+    }
+}
+
+void CameraView::startRun() {
+    _eCurShotMode = ShotCounting;
+    if (_delegate) _delegate->cameraViewChangeMode(2);
+    if (_pTimerShotBackView) _pTimerShotBackView->setHidden(false);
+    _nCurInterval = _nTimerInterVal;
+    _nRemainShotCnt = _nTimerMaxNumShot;
+    scheduleCountdown();
+}
+
+void CameraView::scheduleCountdown() {
+    showCountdownDigits();
+    // Never two clocks at once.
+    _pTimer.start(1.0, [this] { timerCallback(); });
+}
+
+void CameraView::showCountdownDigits() {
+    if (_pLbTimerCnt) _pLbTimerCnt->setText(QString::number(_nCurInterval));
+}
+
+void CameraView::endRun() {
+    if (_pTimerShotBackView) _pTimerShotBackView->setHidden(true);
+    _eCurShotMode = ShotTimerArmed;
+    if (_delegate) _delegate->cameraViewChangeMode(3);
+}
+
+void CameraView::timerCallback() {
+    if (_nRemainShotCnt < 1) {
+        _pTimer.stop();
+        endRun();
+        return;
+    }
+    _nCurInterval -= 1;
+    showCountdownDigits();
+    if (_nCurInterval != 0) {
+        if (_bTimerBeep) playSound(_nCurInterval == 1 ? kFocusSound : kTickSound, true);
+        return;
+    }
+    _nCurInterval = _nTimerInterVal;
+    _nRemainShotCnt -= 1;
+    playSound(kTickSound, false);
+    _pTimer.stop();
+    performTakePicture();
+    if (_nRemainShotCnt > 0) return;
+    endRun();
+}
+
+void CameraView::playSound(int index, bool play) {
+    if (sound_) return sound_(index, play);
+    if (play) {
+        SndManager::sharedManager().playSoundWithList(index, true);
+    } else {
+        SndManager::sharedManager().pauseWithList(index);
+    }
+}
+
+void CameraView::showGuide(int step) { (guide_ ? *guide_ : CameraViewGuideHook::startupGuide()).showGuide(step); }
+
+void CameraView::dismissGuide() { (guide_ ? *guide_ : CameraViewGuideHook::startupGuide()).dismissGuide(true); }
+
+void CameraView::performTakePicture() {
+    if (!_pCamera) return;
+    _pCamera->setExposureMode(kModeLocked);
+    _pCamera->setWhiteBalance(kModeLocked);
+    if (_nTakenCount < 2) dismissGuide();
+    ++inFlight_;
+    _pCamera->captureImage();
+}
+
+void CameraView::cameraUtilStillImageCaptured(QSCameraUtil*, const QByteArray& jpeg) {
+    auto alive = alive_;
+    MainQueue::post([this, alive, jpeg] {
+        if (*alive) receiveShot(jpeg);
+    });
+}
+
+void CameraView::cameraUtil(QSCameraUtil*, const platform::CameraError&) {
+    auto alive = alive_;
+    MainQueue::post([this, alive] {
+        if (*alive) captureFailed();
+    });
+}
+
+void CameraView::captureFailed() {
+    MX_TRACE("capture failed");
+    if (inFlight_ > 0) --inFlight_;
+    // A run goes on without the lost picture.
+    if (_eCurShotMode == ShotCounting && _nRemainShotCnt > 0 && !_pTimer.isRunning()) scheduleCountdown();
+    if (inFlight_ == 0 && doneWaiting_) done();
+}
+
+void CameraView::receiveShot(const QByteArray& jpeg) {
+    if (inFlight_ > 0) --inFlight_;
+    const Image overlay = QSImageConverter::imageFromJPEG(jpeg, kOverlayWidth);
+    countShot(overlay);
+    const int shotId = _nTakenCount;
+    queueSave([jpeg] { return jpeg; }, shotId);
+    // Only the current run's shot restarts the countdown, and only when none runs.
+    if (_eCurShotMode == ShotCounting && _nRemainShotCnt > 0 && !_pTimer.isRunning()) scheduleCountdown();
+    if (_nTakenCount > kMaxShots - 1 && _delegate) _delegate->cameraViewChangeMode(4);
+    if (inFlight_ == 0 && doneWaiting_) done();
+}
+
+void CameraView::countShot(const Image& overlay) {
+    if (_nTakenCount >= 0 && _nTakenCount <= 2) showGuide(2 + _nTakenCount);
+    ++_nTakenCount;
+    MX_TRACE("M _nTakenCount[%d]", _nTakenCount);
+    _pImgOvelayView->setImage(overlay);
+    _pImgOvelayView->setAlpha(kOverlayAlpha);
+}
+
+void CameraView::queueSave(std::function<QByteArray()> bytes, int shotId) {
+    auto alive = alive_;
+    MXThreadQueue::sharedInstance().putQueue(
+        [this, alive, bytes = std::move(bytes), shotId] {
+            if (*alive) savePhotoAndMakeThumbnail(bytes(), shotId);
+        },
+        [](bool) {});
+}
+
+void CameraView::savePhotoAndMakeThumbnail(const QByteArray& jpeg, int shotId) {
+    MX_TRACE("B _nTakenCount[%d] r[%d]", _nTakenCount, shotId);
+    const QByteArray thumb = QSImageConverter::imageResizeProportional(jpeg, kThumbWidth);
+    const bool saved = !jpeg.isEmpty() && !thumb.isEmpty() &&
+                       _pFileManager.saveData(jpeg, shotPath(_pBaseDirPath, shotId)) &&
+                       _pFileManager.saveData(thumb, thumbPath(_pBaseDirPath, shotId));
+    _pFileManager.listDirPath(_pBaseDirPath + "/thumb");
+    if (!saved) {
+        // Not stored: not shown and not one of the two that Done needs.
+        MX_TRACE_FAILED();
+        return;
+    }
+    int highest = highestSaved_.load();
+    while (shotId > highest && !highestSaved_.compare_exchange_weak(highest, shotId)) {
+    }
+    auto alive = alive_;
+    MainQueue::post([this, alive] {
+        if (*alive) showTakenNumber(highestSaved_.load());
+    });
+    if (savedCount_.fetch_add(1) + 1 >= 2 && _delegate) _delegate->cameraViewNextButtonEnable();
+}
+
+void CameraView::showTakenNumber(int shotId) { _pLbTakenNum->setText(twoDigits(shotId)); }
+
+void CameraView::timerPadSetMaxShot(int shots) {
+    _nTimerMaxNumShot = std::min(kMaxShots - _nTakenCount, std::max(shots, 1));
+}
+
+void CameraView::timerPadSetInterval(int seconds) { _nTimerInterVal = std::max(seconds, 2); }
+
+void CameraView::done() {
+    // A countdown must not shoot into a stopped camera.
+    if (_eCurShotMode == ShotCounting) cameraShotClicked();
+    dismissGuide();
+    stopCamera();
+    // A picture still on its way becomes a job first.
+    if (inFlight_ > 0) {
+        doneWaiting_ = true;
+        return;
+    }
+    doneWaiting_ = false;
+    auto alive = alive_;
+    MXThreadQueue::sharedInstance().waitQueue([this, alive] {
+        if (!*alive) return;
+        MX_TRACE("wait queue done");
+        if (_delegate) _delegate->cameraViewShotDone(_pBaseDirPath);
+    });
+}
+
+void CameraView::homeClicked() {
+    if (!_delegate) return;
+    if (_nTakenCount < 1) {
+        resetCamera();
+    } else {
+        showRetakePopup();
+    }
+}
+
+void CameraView::resetCamera() {
+    cameraViewWillReset();
+    if (_delegate) _delegate->cameraViewGoToHome();
+    resetValues();
+}
+
+void CameraView::cameraViewWillReset() {
+    dismissGuide();
+    _pTimer.stop();
+    _nRemainShotCnt = 0;
+    _pImgOvelayView->setImage(Image());
+    _pImgOvelayView->setAlpha(0);
+    if (!_pBaseDirPath.isEmpty()) _pFileManager.removePath(_pBaseDirPath);
+    _pFileManager.listDirPath(_pBaseDirPath);
+}
+
+void CameraView::resetValues() {
+    _nTakenCount = 0;
+    highestSaved_ = 0;
+    savedCount_ = 0;
+    _eCurShotMode = ShotSingle;
+    _pLbTakenNum->setText(twoDigits(0));
+}
+
+void CameraView::showRetakePopup() {
+    if (!parent_) return;
+    auto* popup = new RetakePopupViewController(1);
+    _pRetakePopup = popup;
+    popup->set_pDelegate(this);
+    popup->slideIn(parent_);
+}
+
+void CameraView::onLeftButtonClicked(RetakePopupViewController* popup) {
+    if (popup) popup->slideOut();
+}
+
+void CameraView::onRightButtonClicked(RetakePopupViewController* popup) {
+    if (popup) popup->removeAtOnce();
+    resetCamera();
+}
+
+void CameraView::runCameraContinuously() {
+    if (!_pCamera) return;
+    _pCamera->startRunningSession();
+    _pCamera->setFocusMode(kModeContinuous, kMiddle);
+    _pCamera->setExposureMode(kModeContinuous, kMiddle);
+    _pCamera->setWhiteBalance(kModeContinuous);
+}
+
+void CameraView::btnLoadPhoto() { showPicker(); }
+
+void CameraView::showPicker() {
+    if (!importHook_) {
+        MX_TRACE("no photo import");
+        return;
+    }
+    importHook_(this, _pImgOvelayView->image());
+    if (_pCamera) _pCamera->stopRunningSession();
+}
+
+void CameraView::qsPicker(const Image& image) {
+    runCameraContinuously();
+    // An empty photo is no photo.
+    if (image.isNull() || image.size().width() <= 0 || image.size().height() <= 0) return;
+    MX_TRACE("image size [%.0f x %.0f]", image.size().width(), image.size().height());
+    auto alive = alive_;
+    MainQueue::post([this, alive, image] {
+        if (!*alive) return;
+        const QSizeF size = image.size();
+        countShot(ImageUtil::resizeImage(image, QRectF(0, 0, kOverlayWidth, kOverlayWidth * size.height() / size.width())));
+        const QImage pixels = image.pixels();
+        queueSave([pixels] { return platform::JpegCodec::encode(pixels, 1.0f); }, _nTakenCount);
+        if (_nTakenCount > kMaxShots - 1 && _delegate) _delegate->cameraViewChangeMode(4);
+    });
+}
+
+void CameraView::qsPickerGetImageCanceled() {
+    MX_TRACE("%s", __func__);
+    runCameraContinuously();
+}

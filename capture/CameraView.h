@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "capture/QSCameraUtilDelegate.h"
+#include "capture/RetakePopupViewController.h"
+#include "capture/RetakePopupViewControllerDelegate.h"
+#include "platform/Image.h"
+#include "platform/anim/RepeatingTimer.h"
+#include "platform/view/View.h"
+
+class CameraViewDelegate;
+class CameraViewGuideHook;
+class QSCameraUtil;
+class QSFileManager;
+class QSLabel;
+
+namespace platform {
+class ImageView;
+class ViewController;
+}  // namespace platform
+
+// The shooting surface: live picture, the last shot laid over it, and every press, self-timer
+// shot or imported photo stored as one numbered shot in the instance folder by a background job.
+class CameraView : public platform::View,
+                   public QSCameraUtilDelegate,
+                   public RetakePopupViewControllerDelegate {
+    Q_OBJECT
+
+public:
+    enum ShotMode { ShotSingle = 0, ShotTimerArmed = 1, ShotCounting = 2 };
+    static constexpr int kMaxShots = 27;
+    static constexpr double kOverlayAlpha = 0.3;
+    static constexpr int kThumbWidth = 128;
+    static inline const QString kInstanceFolder = QStringLiteral("instance");
+
+    explicit CameraView(const QRectF& frame = QRectF());
+    ~CameraView() override;
+
+    void initViews();
+    void initCamera();
+    void setCameraForTesting(std::unique_ptr<QSCameraUtil> camera);
+    void startCamera();
+    void stopCamera();
+    void cameraViewDidStart();
+
+    void cameraShotClicked();
+    void performTakePicture();
+    void savePhotoAndMakeThumbnail(const QByteArray& jpeg, int shotId);
+    void timerCallback();
+    void timerPadSetMaxShot(int shots);
+    void timerPadSetInterval(int seconds);
+    void setShotMode(int mode) { _eCurShotMode = mode; }
+    void setTimerBeep(bool beep) { _bTimerBeep = beep; }
+    void done();
+    void homeClicked();
+    void cameraViewWillReset();
+    void resetCamera();
+    void resetValues();
+    void showRetakePopup();
+    // The photo-library button: the import screens take over through the hook, and the
+    // camera stops while they show.
+    using PhotoImportHook = std::function<void(CameraView* view, const platform::Image& overlay)>;
+    void setPhotoImportHook(PhotoImportHook hook) { importHook_ = std::move(hook); }
+    void btnLoadPhoto();
+    void showPicker();
+    // A photo from the library import; an empty image only restarts the camera.
+    void qsPicker(const platform::Image& image);
+    void qsPickerGetImageCanceled();
+
+    // QSCameraUtilDelegate, on the camera thread.
+    void cameraUtilStillImageCaptured(QSCameraUtil* util, const QByteArray& jpeg) override;
+    void cameraUtil(QSCameraUtil* util, const platform::CameraError& error) override;
+    // RetakePopupViewControllerDelegate.
+    void onLeftButtonClicked(RetakePopupViewController* popup) override;
+    void onRightButtonClicked(RetakePopupViewController* popup) override;
+
+    void setDelegate(CameraViewDelegate* delegate) { _delegate = delegate; }
+    // The screen that hosts the pop-up as its child.
+    void setParentController(platform::ViewController* controller) { parent_ = controller; }
+    void setGuideHook(CameraViewGuideHook* hook) { guide_ = hook; }
+    void setTimerShotBackView(platform::View* view) { _pTimerShotBackView = view; }
+    void setTimerCnt(QSLabel* label) { _pLbTimerCnt = label; }
+    // Sounds by index (0 "focus", 1 "timer3"): play with restart, or pause.
+    using SoundSink = std::function<void(int index, bool play)>;
+    void setSoundSinkForTesting(SoundSink sink) { sound_ = std::move(sink); }
+
+    int takenCount() const { return _nTakenCount; }
+    int shotMode() const { return _eCurShotMode; }
+    int timerMaxShots() const { return _nTimerMaxNumShot; }
+    int timerInterval() const { return _nTimerInterVal; }
+    int remainingShots() const { return _nRemainShotCnt; }
+    bool isCameraLoaded() const { return _bCameraLoaded; }
+    bool isCounting() const { return _pTimer.isRunning(); }
+    int capturesInFlight() const { return inFlight_; }
+    QString baseDirPath() const { return _pBaseDirPath; }
+    QSLabel* takenNumLabel() const { return _pLbTakenNum; }
+    platform::ImageView* overlayView() const { return _pImgOvelayView; }
+    platform::ImageView* preView() const { return _pImgPreView; }
+    QSCameraUtil* camera() const { return _pCamera.get(); }
+    RetakePopupViewController* retakePopup() const { return _pRetakePopup; }
+
+    static QString shotPath(const QString& folder, int shotId);
+    static QString thumbPath(const QString& folder, int shotId);
+
+private:
+    void receiveShot(const QByteArray& jpeg);
+    void captureFailed();
+    void countShot(const platform::Image& overlay);
+    void queueSave(std::function<QByteArray()> bytes, int shotId);
+    void startRun();
+    void stopRun();
+    void endRun();
+    void scheduleCountdown();
+    void showCountdownDigits();
+    // Session running with focus, exposure and white balance continuous.
+    void runCameraContinuously();
+    void playSound(int index, bool play);
+    void showGuide(int step);
+    void dismissGuide();
+    void showTakenNumber(int shotId);
+
+    std::unique_ptr<QSCameraUtil> _pCamera;
+    QSFileManager& _pFileManager;
+    QString _pBaseDirPath;
+    int _nTakenCount = 0;
+    std::atomic<bool> _bCameraLoaded{false};
+    int _eCurShotMode = ShotSingle;
+    int _nTimerMaxNumShot = 1;
+    int _nTimerInterVal = 10;
+    int _nCurInterval = 0;
+    int _nRemainShotCnt = 0;
+    bool _bTimerBeep = true;
+    platform::RepeatingTimer _pTimer;
+    platform::View* _pTimerShotBackView = nullptr;
+    QSLabel* _pLbTimerCnt = nullptr;
+    QSLabel* _pLbTakenNum = nullptr;
+    platform::ImageView* _pImgPreView = nullptr;
+    platform::ImageView* _pImgOvelayView = nullptr;
+    QPointer<RetakePopupViewController> _pRetakePopup;
+    CameraViewDelegate* _delegate = nullptr;
+    platform::ViewController* parent_ = nullptr;
+    CameraViewGuideHook* guide_ = nullptr;
+    SoundSink sound_;
+    PhotoImportHook importHook_;
+    // Captures pressed whose picture or failure has not come back; Done waits for them.
+    int inFlight_ = 0;
+    bool doneWaiting_ = false;
+    // The highest id stored so far, shown by the taken-count label.
+    std::atomic<int> highestSaved_{0};
+    std::atomic<int> savedCount_{0};
+    std::shared_ptr<std::atomic<bool>> alive_;
+};

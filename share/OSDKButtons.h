@@ -1,0 +1,4 @@
+#pragma once
+
+// Makes the three print button classes known to the print component by their names.
+void registerOSDKButtons();
