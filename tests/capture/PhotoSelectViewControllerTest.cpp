@@ -166,6 +166,8 @@ TEST_F(PhotoSelect, AnUnreadableShotIsUnpickedAndReportedAndNeverAligned) {
     showPicker();
     tapItems({0, 2, 3});
     ASSERT_TRUE(waitForQueue());
+    // The reports come back through the main queue; a loaded machine may need more than one pass.
+    ASSERT_TRUE(testing_support::pumpUntil([this] { return unreadable.size() >= 2; }));
     testing_support::drainMainQueue();
     EXPECT_EQ(unreadable, (QStringList{"3", "4"}));
     EXPECT_EQ(item(2)->eState(), GalleryItemStateSelectable);

@@ -18,9 +18,12 @@ bool pumpUntil(const std::function<bool()>& condition, int timeoutMilliseconds) 
 }
 
 void drainMainQueue(int milliseconds) {
+    // A number of passes as well as a time: each pass runs what the previous one posted, and a
+    // loaded machine can spend the whole time span in one pass.
+    constexpr int kMinimumPasses = 10;
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < milliseconds) {
+    for (int pass = 0; pass < kMinimumPasses || timer.elapsed() < milliseconds; ++pass) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         QCoreApplication::sendPostedEvents();
     }
