@@ -14,6 +14,7 @@
 #include "platform/controller/ApplicationState.h"
 #include "platform/view/Window.h"
 #include "platform/view/WindowWidget.h"
+#include "share/FaceBookEngine.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -31,7 +32,12 @@ int main(int argc, char** argv) {
     QSDesktopUrlOpener urls;
     QSLocalNotificationScheduler reminders;
     QSGoogleAnlayticsClient& analytics = QSGoogleAnlayticsClient::sharedInstance();
-    AppDelegate delegate({push, alerts, urls, defaults, analytics, reminders});
+    AppDelegate::Hooks hooks;
+    hooks.makeFacebookEngine = [] { FaceBookEngine::sharedInstance(); };
+    hooks.openURL = [](const QUrl& url, const QString& sourceApplication, const QVariant& annotation) {
+        return FaceBookEngine::sharedInstance().openURL(url, sourceApplication, annotation);
+    };
+    AppDelegate delegate({push, alerts, urls, defaults, analytics, reminders}, std::move(hooks));
     delegate.didFinishLaunchingWithOptions({});
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
