@@ -4,6 +4,7 @@
 #include "capture/CameraViewGuideHook.h"
 #include "capture/QSCameraUtil.h"
 #include "capture/RetakePopupViewController.h"
+#include "capture/VolumeKeyShutter.h"
 #include "engine/ImageUtil.h"
 #include "engine/QSImageConverter.h"
 #include "foundation/MXProperty.h"
@@ -37,6 +38,7 @@ QString twoDigits(int value) { return QString::asprintf("%02d", value); }
 CameraView::CameraView(const QRectF& frame)
     : platform::View(frame), _pFileManager(QSFileManager::sharedManager()),
       alive_(std::make_shared<std::atomic<bool>>(true)) {
+    volume_ = std::make_unique<VolumeKeyShutter>([this] { volumeUp(); });
     initViews();
 }
 
@@ -92,9 +94,31 @@ void CameraView::startCamera() {
     });
 }
 
+void CameraView::listenToVolumeKey(bool listen) {
+    auto alive = alive_;
+    auto apply = [this, alive, listen] {
+        if (!*alive) return;
+        if (listen) {
+            volume_->startStealingVolumeButtonEvents();
+        } else {
+            volume_->stopStealingVolumeButtonEvents();
+        }
+    };
+    if (MainQueue::isMainThread()) {
+        apply();
+    } else {
+        MainQueue::post(apply);
+    }
+}
+
+void CameraView::volumeUp() {
+    if (_eCurShotMode == ShotSingle) cameraShotClicked();
+}
+
 void CameraView::stopCamera() {
     _bCameraLoaded = false;
     MX_TRACE("%s", __func__);
+    listenToVolumeKey(false);
     if (!_pCamera) return;
     _pCamera->setFocusMode(kModeLocked);
     _pCamera->setExposureMode(kModeLocked);
@@ -352,6 +376,7 @@ void CameraView::onRightButtonClicked(RetakePopupViewController* popup) {
 }
 
 void CameraView::runCameraContinuously() {
+    listenToVolumeKey(true);
     if (!_pCamera) return;
     _pCamera->startRunningSession();
     _pCamera->setFocusMode(kModeContinuous, kMiddle);
@@ -368,6 +393,7 @@ void CameraView::showPicker() {
     }
     importHook_(this, _pImgOvelayView->image());
     if (_pCamera) _pCamera->stopRunningSession();
+    listenToVolumeKey(false);
 }
 
 void CameraView::qsPicker(const Image& image) {

@@ -19,6 +19,7 @@ class CameraViewGuideHook;
 class QSCameraUtil;
 class QSFileManager;
 class QSLabel;
+class VolumeKeyShutter;
 
 namespace platform {
 class ImageView;
@@ -104,6 +105,9 @@ public:
     platform::ImageView* preView() const { return _pImgPreView; }
     QSCameraUtil* camera() const { return _pCamera.get(); }
     RetakePopupViewController* retakePopup() const { return _pRetakePopup; }
+    VolumeKeyShutter* volumeShutter() const { return volume_.get(); }
+    // The volume-up key: a shutter press in single-shot mode, whatever the count.
+    void volumeUp();
 
     static QString shotPath(const QString& folder, int shotId);
     static QString thumbPath(const QString& folder, int shotId);
@@ -120,6 +124,8 @@ private:
     void showCountdownDigits();
     // Session running with focus, exposure and white balance continuous.
     void runCameraContinuously();
+    // The volume key listens on the main thread.
+    void listenToVolumeKey(bool listen);
     void playSound(int index, bool play);
     void showGuide(int step);
     void dismissGuide();
@@ -148,6 +154,7 @@ private:
     CameraViewGuideHook* guide_ = nullptr;
     SoundSink sound_;
     PhotoImportHook importHook_;
+    std::unique_ptr<VolumeKeyShutter> volume_;
     // Captures pressed whose picture or failure has not come back; Done waits for them.
     int inFlight_ = 0;
     bool doneWaiting_ = false;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QStringList>
+#include <QWidget>
 
 #include "capture/CameraView.h"
 #include "capture/CameraViewDelegate.h"
 #include "capture/CameraViewGuideHook.h"
 #include "capture/RetakePopupViewController.h"
+#include "capture/VolumeKeyShutter.h"
 #include "platform/controller/ViewController.h"
 #include "foundation/MXThreadQueue.h"
 #include "foundation/QSFileManager.h"
@@ -287,6 +291,36 @@ TEST_F(CameraViewShots, HomeWithShotsAsksFirstAndCancelKeepsThePicture) {
     EXPECT_TRUE(host->childViewControllers().empty());
     EXPECT_EQ(delegate.calls, QStringList{"home"});
     EXPECT_EQ(view->takenCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+void pressVolumeUp() {
+    QWidget target;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_VolumeUp, Qt::NoModifier);
+    QApplication::sendEvent(&target, &press);
+}
+
+TEST_F(CameraViewShots, VolumeUpShootsInSingleModeWhateverTheCountAndOnlyWhileTheCameraRuns) {
+    QImage photo(300, 400, QImage::Format_RGB32);
+    photo.fill(Qt::darkBlue);
+    openCamera();
+    for (int i = 0; i < 27; ++i) view->qsPicker(platform::Image(photo));
+    ASSERT_TRUE(pumpUntil([&] { return view->takenCount() == 27; }));
+
+    pressVolumeUp();
+    ASSERT_TRUE(pumpUntil([&] { return view->takenCount() == 28; })) << "the key does not look at the count";
+
+    view->setShotMode(CameraView::ShotTimerArmed);
+    pressVolumeUp();
+    view->setShotMode(CameraView::ShotSingle);
+    view->stopCamera();
+    pressVolumeUp();
+    testing_support::drainMainQueue(100);
+    EXPECT_EQ(view->takenCount(), 28);
+    EXPECT_FALSE(view->volumeShutter()->isStealingVolumeButtons());
 }
 
 }  // namespace
