@@ -17,6 +17,7 @@
 #include "platform/MainQueue.h"
 #include "platform/Trace.h"
 #include "platform/view/ImageView.h"
+#include "ui/QSButton.h"
 #include "ui/QSLabel.h"
 
 using platform::Image;
@@ -58,6 +59,7 @@ void CameraView::initViews() {
     _pLbTakenNum = new QSLabel(QRectF(0, 0, 60, 30));
     _pLbTakenNum->setHidden(true);
     addSubview(_pLbTakenNum);
+    initControls();
 
     // A picture left over from an earlier run is discarded.
     _pFileManager.removePath(kInstanceFolder);
@@ -75,6 +77,88 @@ void CameraView::setCameraForTesting(std::unique_ptr<QSCameraUtil> camera) {
     if (!_pCamera) return;
     _pCamera->setDelegate(this);
     _pCamera->embedPreviewInView(_pImgPreView);
+    skinControls();
+}
+
+void CameraView::initControls() {
+    const double width = bounds().width();
+    _pBtnHome = addControl(QRectF(0, 0, 44, 44), TagHome);
+    _pBtnFlash = addControl(QRectF(width / 2 - 22, 0, 44, 44), TagFlashOff);
+    _pBtnSwitchCam = addControl(QRectF(width - 44, 0, 44, 44), TagSwitchBack);
+    _pBtnBeepOnOff = addControl(QRectF(width - 44, 50, 44, 44), TagBeepOn);
+}
+
+QSButton* CameraView::addControl(const QRectF& frame, int tag) {
+    auto* button = new QSButton(frame);
+    button->setTag(tag);
+    button->addAction(platform::TouchUpInside, [this](platform::Control* sender) { btnClicked(sender); });
+    addSubview(button);
+    return button;
+}
+
+void CameraView::skinControls() {
+    if (QSDeviceInfo::isPad()) {
+        _pBtnHome->setCenterImageName("icon_home_small_pad.png", 1.0);
+        _pBtnSwitchCam->setCenterImageName("icon_camera_toggle_pad.png", 1.0);
+    } else {
+        _pBtnHome->setCenterImageName("icon_home_small.png", 0.33);
+        _pBtnSwitchCam->setCenterImageName("icon_camera_toggle.png", 0.33);
+    }
+    showFlash(flashOn_);
+}
+
+void CameraView::btnClicked(platform::Control* sender) {
+    if (sender) btnListner(sender->tag());
+}
+
+void CameraView::btnListner(int tag) {
+    switch (tag) {
+    case TagShutter:
+        if (_bCameraLoaded) cameraShotClicked();
+        break;
+    case TagHome: homeClicked(); break;
+    case TagFlashOn: flashModeOnOff(0); break;
+    case TagFlashOff: flashModeOnOff(1); break;
+    case TagSwitchBack:
+    case TagSwitchFront:
+        swichCamera();
+        _pBtnSwitchCam->setTag(tag == TagSwitchBack ? TagSwitchFront : TagSwitchBack);
+        break;
+    case TagDone: done(); break;
+    case TagShotMinus: timerPadSetMaxShot(_nTimerMaxNumShot - 1); break;
+    case TagShotPlus: timerPadSetMaxShot(_nTimerMaxNumShot + 1); break;
+    case TagIntervalMinus: timerPadSetInterval(_nTimerInterVal - 1); break;
+    case TagIntervalPlus: timerPadSetInterval(_nTimerInterVal + 1); break;
+    case TagBeepOff: setBeep(true); break;
+    case TagBeepOn: setBeep(false); break;
+    default: MX_TRACE_FAILED(); break;
+    }
+}
+
+// The tag always names what the next press does, so a press toggles what the button shows.
+void CameraView::flashModeOnOff(int mode) {
+    showFlash(mode == 1);
+    if (_pCamera) _pCamera->setFlashMode(flashOn_ ? 1 : 0);
+}
+
+void CameraView::showFlash(bool on) {
+    flashOn_ = on;
+    const bool pad = QSDeviceInfo::isPad();
+    const QString name = on ? "icon_flash_on" : "icon_flash_off";
+    _pBtnFlash->setCenterImageName(name + (pad ? "_pad.png" : ".png"), pad ? 1.0 : 0.33);
+    _pBtnFlash->setTag(on ? TagFlashOn : TagFlashOff);
+}
+
+void CameraView::swichCamera() {
+    _pBtnSwitchCam->flipCenterImageSelf();
+    // The wrapper switches on its own camera thread.
+    if (_pCamera) _pCamera->switchCameras();
+}
+
+void CameraView::setBeep(bool beep) {
+    _bTimerBeep = beep;
+    _pBtnBeepOnOff->setTag(beep ? TagBeepOn : TagBeepOff);
+    _pBtnBeepOnOff->setSelected(!beep);
 }
 
 void CameraView::startCamera() {
@@ -356,6 +440,8 @@ void CameraView::resetValues() {
     savedCount_ = 0;
     _eCurShotMode = ShotSingle;
     _pLbTakenNum->setText(twoDigits(0));
+    _pBtnHome->setTag(TagHome);
+    _pBtnSwitchCam->setTag(_pCamera && _pCamera->isUsingFrontCamera() ? TagSwitchFront : TagSwitchBack);
 }
 
 void CameraView::showRetakePopup() {

@@ -18,10 +18,12 @@ class CameraViewDelegate;
 class CameraViewGuideHook;
 class QSCameraUtil;
 class QSFileManager;
+class QSButton;
 class QSLabel;
 class VolumeKeyShutter;
 
 namespace platform {
+class Control;
 class ImageView;
 class ViewController;
 }  // namespace platform
@@ -109,6 +111,24 @@ public:
     // The volume-up key: a shutter press in single-shot mode, whatever the count.
     void volumeUp();
 
+    // Every control of the camera reaches one handler by its tag.
+    enum Tag {
+        TagShutter = 223, TagHome = 224, TagFlashOn = 225, TagFlashOff = 226, TagSwitchBack = 227,
+        TagSwitchFront = 228, TagDone = 229, TagTimerOn = 230, TagTimerOff = 231, TagShotMinus = 234,
+        TagShotPlus = 235, TagIntervalMinus = 236, TagIntervalPlus = 237, TagBeepOff = 238, TagBeepOn = 239,
+    };
+    void btnClicked(platform::Control* sender);
+    void btnListner(int tag);
+    // 1 on, anything else off.
+    void flashModeOnOff(int mode);
+    void swichCamera();
+    bool isFlashOn() const { return flashOn_; }
+    bool timerBeep() const { return _bTimerBeep; }
+    QSButton* homeButton() const { return _pBtnHome; }
+    QSButton* flashButton() const { return _pBtnFlash; }
+    QSButton* switchCameraButton() const { return _pBtnSwitchCam; }
+    QSButton* beepButton() const { return _pBtnBeepOnOff; }
+
     static QString shotPath(const QString& folder, int shotId);
     static QString thumbPath(const QString& folder, int shotId);
 
@@ -130,6 +150,11 @@ private:
     void showGuide(int step);
     void dismissGuide();
     void showTakenNumber(int shotId);
+    void initControls();
+    QSButton* addControl(const QRectF& frame, int tag);
+    void skinControls();
+    void setBeep(bool beep);
+    void showFlash(bool on);
 
     std::unique_ptr<QSCameraUtil> _pCamera;
     QSFileManager& _pFileManager;
@@ -146,6 +171,11 @@ private:
     platform::View* _pTimerShotBackView = nullptr;
     QSLabel* _pLbTimerCnt = nullptr;
     QSLabel* _pLbTakenNum = nullptr;
+    QSButton* _pBtnHome = nullptr;
+    QSButton* _pBtnFlash = nullptr;
+    QSButton* _pBtnSwitchCam = nullptr;
+    QSButton* _pBtnBeepOnOff = nullptr;
+    bool flashOn_ = false;
     platform::ImageView* _pImgPreView = nullptr;
     platform::ImageView* _pImgOvelayView = nullptr;
     QPointer<RetakePopupViewController> _pRetakePopup;

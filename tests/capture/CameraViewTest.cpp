@@ -14,11 +14,13 @@
 #include "foundation/MXThreadQueue.h"
 #include "foundation/QSFileManager.h"
 #include "platform/JpegCodec.h"
+#include "platform/Trace.h"
 #include "platform/camera/SampleCaptureSession.h"
 #include "platform/view/ImageView.h"
 #include "tests/capture/WrappedCamera.h"
 #include "tests/platform/support/ScreenFixture.h"
 #include "tests/support/MainQueuePump.h"
+#include "ui/QSButton.h"
 #include "ui/QSLabel.h"
 
 using platform::SampleCaptureSession;
@@ -321,6 +323,65 @@ TEST_F(CameraViewShots, VolumeUpShootsInSingleModeWhateverTheCountAndOnlyWhileTh
     testing_support::drainMainQueue(100);
     EXPECT_EQ(view->takenCount(), 28);
     EXPECT_FALSE(view->volumeShutter()->isStealingVolumeButtons());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CameraViewShots, FlashSwitchAndSoundButtonsToggleWhatTheyShowAndSurviveAReset) {
+    openCamera();
+    tap(view->flashButton()->frame().center());
+    EXPECT_TRUE(view->isFlashOn());
+    EXPECT_EQ(view->flashButton()->tag(), CameraView::TagFlashOn);
+    tap(view->beepButton()->frame().center());
+    EXPECT_FALSE(view->timerBeep());
+    EXPECT_TRUE(view->beepButton()->isSelected());
+
+    view->resetValues();
+    EXPECT_EQ(view->flashButton()->tag(), CameraView::TagFlashOn) << "the tag keeps naming the next press";
+    EXPECT_EQ(view->beepButton()->tag(), CameraView::TagBeepOff);
+    tap(view->flashButton()->frame().center());
+    tap(view->beepButton()->frame().center());
+    EXPECT_FALSE(view->isFlashOn());
+    EXPECT_TRUE(view->timerBeep());
+    EXPECT_FALSE(view->beepButton()->isSelected());
+
+    tap(view->switchCameraButton()->frame().center());
+    EXPECT_EQ(view->switchCameraButton()->tag(), CameraView::TagSwitchFront);
+    ASSERT_TRUE(pumpUntil([&] { return view->camera()->isUsingFrontCamera(); }));
+    tap(view->switchCameraButton()->frame().center());
+    EXPECT_EQ(view->switchCameraButton()->tag(), CameraView::TagSwitchBack);
+    ASSERT_TRUE(pumpUntil([&] { return !view->camera()->isUsingFrontCamera(); }));
+}
+
+TEST_F(CameraViewShots, PadStepTagsAreBoundedAndAnUnknownTagOnlyTraces) {
+    openCamera();
+    view->btnListner(CameraView::TagShotMinus);
+    EXPECT_EQ(view->timerMaxShots(), 1);
+    view->btnListner(CameraView::TagShotPlus);
+    EXPECT_EQ(view->timerMaxShots(), 2);
+    view->timerPadSetInterval(2);
+    view->btnListner(CameraView::TagIntervalMinus);
+    EXPECT_EQ(view->timerInterval(), 2);
+    view->btnListner(CameraView::TagIntervalPlus);
+    EXPECT_EQ(view->timerInterval(), 3);
+
+    std::vector<std::string> lines;
+    platform::Trace::setSink([&](const std::string& line) { lines.push_back(line); });
+    view->btnListner(500);
+    platform::Trace::setSink({});
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_NE(lines.front().find("Failed Line:"), std::string::npos);
+    EXPECT_EQ(view->takenCount(), 0);
+}
+
+TEST_F(CameraViewShots, ShutterTagShootsOnlyWhileTheCameraIsLoaded) {
+    view->btnListner(CameraView::TagShutter);
+    EXPECT_EQ(view->capturesInFlight(), 0);
+    openCamera();
+    view->btnListner(CameraView::TagShutter);
+    ASSERT_TRUE(pumpUntil([&] { return view->takenCount() == 1; }));
 }
 
 }  // namespace
