@@ -86,6 +86,43 @@ void CameraView::initControls() {
     _pBtnFlash = addControl(QRectF(width / 2 - 22, 0, 44, 44), TagFlashOff);
     _pBtnSwitchCam = addControl(QRectF(width - 44, 0, 44, 44), TagSwitchBack);
     _pBtnBeepOnOff = addControl(QRectF(width - 44, 50, 44, 44), TagBeepOn);
+    addStepButtons();
+}
+
+void CameraView::addStepButtons() {
+    const double top = bounds().height() - 50;
+    for (int index = 0; index < 4; ++index) {
+        QSButton* button = addControl(QRectF(10 + index * 50, top, 44, 44), TagShotMinus + index);
+        button->setCenterImageName(index % 2 == 0 ? "icon_minus.png" : "icon_plus.png", 0.33);
+        button->addAction(platform::TouchDown, [this](platform::Control* sender) { btnDown(sender); });
+        button->addAction(platform::TouchUpInside | platform::TouchUpOutside | platform::TouchCancel,
+                          [this](platform::Control* sender) { btnUp(sender); });
+        stepButtons_[index] = button;
+    }
+}
+
+QSButton* CameraView::stepButton(int tag) const {
+    const int index = tag - TagShotMinus;
+    return index >= 0 && index < 4 ? stepButtons_[index] : nullptr;
+}
+
+void CameraView::btnDown(platform::Control* sender) {
+    _pBtnTimer.stop();
+    QPointer<platform::Control> button(sender);
+    _pBtnTimer.start(0.2, [this, button] { changeValue(button); });
+}
+
+void CameraView::btnUp(platform::Control*) { _pBtnTimer.stop(); }
+
+void CameraView::changeValue(platform::Control* sender) {
+    MX_TRACE("%s", __func__);
+    switch (sender ? sender->tag() - TagShotMinus : -1) {
+    case 0: timerPadSetMaxShot(_nTimerMaxNumShot - 1); break;
+    case 1: timerPadSetMaxShot(_nTimerMaxNumShot + 1); break;
+    case 2: timerPadSetInterval(_nTimerInterVal - 1); break;
+    case 3: timerPadSetInterval(_nTimerInterVal + 1); break;
+    default: MX_TRACE_FAILED(); break;
+    }
 }
 
 QSButton* CameraView::addControl(const QRectF& frame, int tag) {
@@ -441,6 +478,7 @@ void CameraView::resetValues() {
     _eCurShotMode = ShotSingle;
     _pLbTakenNum->setText(twoDigits(0));
     _pBtnHome->setTag(TagHome);
+    for (int index = 0; index < 4; ++index) stepButtons_[index]->setTag(TagShotMinus + index);
     _pBtnSwitchCam->setTag(_pCamera && _pCamera->isUsingFrontCamera() ? TagSwitchFront : TagSwitchBack);
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -128,6 +129,14 @@ public:
     QSButton* flashButton() const { return _pBtnFlash; }
     QSButton* switchCameraButton() const { return _pBtnSwitchCam; }
     QSButton* beepButton() const { return _pBtnBeepOnOff; }
+    // The pad's minus and plus buttons by tag, 234 to 237.
+    QSButton* stepButton(int tag) const;
+
+    // Holding a pad step button repeats its step every 0.2 s until the finger lifts.
+    void btnDown(platform::Control* sender);
+    void btnUp(platform::Control* sender);
+    void changeValue(platform::Control* sender);
+    bool isHolding() const { return _pBtnTimer.isRunning(); }
 
     static QString shotPath(const QString& folder, int shotId);
     static QString thumbPath(const QString& folder, int shotId);
@@ -155,6 +164,7 @@ private:
     void skinControls();
     void setBeep(bool beep);
     void showFlash(bool on);
+    void addStepButtons();
 
     std::unique_ptr<QSCameraUtil> _pCamera;
     QSFileManager& _pFileManager;
@@ -176,6 +186,8 @@ private:
     QSButton* _pBtnSwitchCam = nullptr;
     QSButton* _pBtnBeepOnOff = nullptr;
     bool flashOn_ = false;
+    std::array<QSButton*, 4> stepButtons_{};
+    platform::RepeatingTimer _pBtnTimer;
     platform::ImageView* _pImgPreView = nullptr;
     platform::ImageView* _pImgOvelayView = nullptr;
     QPointer<RetakePopupViewController> _pRetakePopup;

@@ -385,3 +385,45 @@ TEST_F(CameraViewShots, ShutterTagShootsOnlyWhileTheCameraIsLoaded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CameraViewShots, HoldingAPadStepRepeatsEveryFifthOfASecondWithinItsBounds) {
+    openCamera();
+    view->timerPadSetMaxShot(20);
+    const QPointF plus = view->stepButton(CameraView::TagShotPlus)->frame().center();
+    press(plus);
+    advance(0.1);
+    EXPECT_EQ(view->timerMaxShots(), 20) << "the first repeat comes 0.2 s after the press";
+    advance(0.9);
+    EXPECT_EQ(view->timerMaxShots(), 25);
+    advance(1.0);
+    EXPECT_EQ(view->timerMaxShots(), 27) << "never above the shots left";
+    release(plus);
+    EXPECT_FALSE(view->isHolding());
+    EXPECT_EQ(view->timerMaxShots(), 27);
+
+    const QPointF minus = view->stepButton(CameraView::TagIntervalMinus)->frame().center();
+    view->timerPadSetInterval(4);
+    press(minus);
+    advance(1.0);
+    moveTo({minus.x(), 20});
+    release({minus.x(), 20});
+    EXPECT_FALSE(view->isHolding()) << "a release outside stops the repeat as well";
+    EXPECT_EQ(view->timerInterval(), 2);
+    advance(1.0);
+    EXPECT_EQ(view->timerInterval(), 2);
+}
+
+TEST_F(CameraViewShots, AStepRepeatFromAButtonOutsideThePadOnlyTraces) {
+    std::vector<std::string> lines;
+    platform::Trace::setSink([&](const std::string& line) { lines.push_back(line); });
+    view->changeValue(view->flashButton());
+    platform::Trace::setSink({});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines.back().find("Failed Line:"), std::string::npos);
+    EXPECT_EQ(view->timerMaxShots(), 1);
+    EXPECT_EQ(view->timerInterval(), 10);
+}
+
+}  // namespace
