@@ -192,6 +192,19 @@ void CameraView::swichCamera() {
     if (_pCamera) _pCamera->switchCameras();
 }
 
+void CameraView::touchesBegan(const platform::Touches& touches) {
+    if (touches.empty() || !_pCamera) return;
+    const QPointF location = touches.front()->locationInView(_pImgPreView);
+    _ptFocusPoint = location;
+    const QSizeF size = _pImgPreView->bounds().size();
+    if (size.isEmpty()) return;
+    // The camera takes its points across the sensor held in landscape.
+    const QPointF poi(location.y() / size.height(), 1.0 - location.x() / size.width());
+    // Only touches inside the preview: a point outside would be off the sensor.
+    const bool inside = poi.x() >= 0 && poi.x() <= 1 && poi.y() >= 0 && poi.y() <= 1;
+    if (inside) _pCamera->setFocusMode(1, poi);
+}
+
 void CameraView::setBeep(bool beep) {
     _bTimerBeep = beep;
     _pBtnBeepOnOff->setTag(beep ? TagBeepOn : TagBeepOff);

@@ -138,6 +138,10 @@ public:
     void changeValue(platform::Control* sender);
     bool isHolding() const { return _pBtnTimer.isRunning(); }
 
+    // A touch on the preview focuses once at that place; exposure stays as it is.
+    void touchesBegan(const platform::Touches& touches) override;
+    QPointF focusPoint() const { return _ptFocusPoint; }
+
     static QString shotPath(const QString& folder, int shotId);
     static QString thumbPath(const QString& folder, int shotId);
 
@@ -188,6 +192,7 @@ private:
     bool flashOn_ = false;
     std::array<QSButton*, 4> stepButtons_{};
     platform::RepeatingTimer _pBtnTimer;
+    QPointF _ptFocusPoint;
     platform::ImageView* _pImgPreView = nullptr;
     platform::ImageView* _pImgOvelayView = nullptr;
     QPointer<RetakePopupViewController> _pRetakePopup;

@@ -69,8 +69,10 @@ protected:
         testing_support::drainMainQueue();
         ScreenFixture::TearDown();
     }
+    SampleCaptureSession* session = nullptr;
     void openCamera(const platform::CameraFaults& faults = {}) {
         auto camera = wrapCamera<SampleCaptureSession>(kBackCamera, faults);
+        session = camera.session;
         view->setCameraForTesting(std::move(camera.util));
         view->startCamera();
         testing_support::drainMainQueue();
@@ -424,6 +426,22 @@ TEST_F(CameraViewShots, AStepRepeatFromAButtonOutsideThePadOnlyTraces) {
     EXPECT_NE(lines.back().find("Failed Line:"), std::string::npos);
     EXPECT_EQ(view->timerMaxShots(), 1);
     EXPECT_EQ(view->timerInterval(), 10);
+}
+
+}  // namespace
+
+namespace {
+
+using platform::CameraSetting;
+
+TEST_F(CameraViewShots, ATouchFocusesOnceAtItsPlaceAcrossTheLandscapeSensor) {
+    openCamera();
+    ASSERT_NE(session, nullptr);
+    const QPointF before = session->pointOfInterest(CameraSetting::Exposure);
+    tap({80, 241});
+    EXPECT_EQ(view->focusPoint(), QPointF(80, 241));
+    ASSERT_TRUE(pumpUntil([&] { return session->pointOfInterest(CameraSetting::Focus) == QPointF(0.5, 0.75); }));
+    EXPECT_EQ(session->pointOfInterest(CameraSetting::Exposure), before) << "exposure is not moved";
 }
 
 }  // namespace
