@@ -4,6 +4,7 @@
 #include "capture/CameraViewGuideHook.h"
 #include "capture/QSCameraUtil.h"
 #include "capture/RetakePopupViewController.h"
+#include "capture/VolumeKeyShutter.h"
 #include "engine/ImageUtil.h"
 #include "engine/QSImageConverter.h"
 #include "foundation/MXProperty.h"
@@ -16,6 +17,7 @@
 #include "platform/MainQueue.h"
 #include "platform/Trace.h"
 #include "platform/view/ImageView.h"
+#include "ui/QSButton.h"
 #include "ui/QSLabel.h"
 
 using platform::Image;
@@ -37,6 +39,7 @@ QString twoDigits(int value) { return QString::asprintf("%02d", value); }
 CameraView::CameraView(const QRectF& frame)
     : platform::View(frame), _pFileManager(QSFileManager::sharedManager()),
       alive_(std::make_shared<std::atomic<bool>>(true)) {
+    volume_ = std::make_unique<VolumeKeyShutter>([this] { volumeUp(); });
     initViews();
 }
 
@@ -56,6 +59,7 @@ void CameraView::initViews() {
     _pLbTakenNum = new QSLabel(QRectF(0, 0, 60, 30));
     _pLbTakenNum->setHidden(true);
     addSubview(_pLbTakenNum);
+    initControls();
 
     // A picture left over from an earlier run is discarded.
     _pFileManager.removePath(kInstanceFolder);
@@ -73,6 +77,138 @@ void CameraView::setCameraForTesting(std::unique_ptr<QSCameraUtil> camera) {
     if (!_pCamera) return;
     _pCamera->setDelegate(this);
     _pCamera->embedPreviewInView(_pImgPreView);
+    skinControls();
+}
+
+void CameraView::initControls() {
+    const double width = bounds().width();
+    _pBtnHome = addControl(QRectF(0, 0, 44, 44), TagHome);
+    _pBtnFlash = addControl(QRectF(width / 2 - 22, 0, 44, 44), TagFlashOff);
+    _pBtnSwitchCam = addControl(QRectF(width - 44, 0, 44, 44), TagSwitchBack);
+    _pBtnBeepOnOff = addControl(QRectF(width - 44, 50, 44, 44), TagBeepOn);
+    addStepButtons();
+}
+
+void CameraView::addStepButtons() {
+    const double top = bounds().height() - 50;
+    for (int index = 0; index < 4; ++index) {
+        QSButton* button = addControl(QRectF(10 + index * 50, top, 44, 44), TagShotMinus + index);
+        button->setCenterImageName(index % 2 == 0 ? "icon_minus.png" : "icon_plus.png", 0.33);
+        button->addAction(platform::TouchDown, [this](platform::Control* sender) { btnDown(sender); });
+        button->addAction(platform::TouchUpInside | platform::TouchUpOutside | platform::TouchCancel,
+                          [this](platform::Control* sender) { btnUp(sender); });
+        stepButtons_[index] = button;
+    }
+}
+
+QSButton* CameraView::stepButton(int tag) const {
+    const int index = tag - TagShotMinus;
+    return index >= 0 && index < 4 ? stepButtons_[index] : nullptr;
+}
+
+void CameraView::btnDown(platform::Control* sender) {
+    _pBtnTimer.stop();
+    QPointer<platform::Control> button(sender);
+    _pBtnTimer.start(0.2, [this, button] { changeValue(button); });
+}
+
+void CameraView::btnUp(platform::Control*) { _pBtnTimer.stop(); }
+
+void CameraView::changeValue(platform::Control* sender) {
+    MX_TRACE("%s", __func__);
+    switch (sender ? sender->tag() - TagShotMinus : -1) {
+    case 0: timerPadSetMaxShot(_nTimerMaxNumShot - 1); break;
+    case 1: timerPadSetMaxShot(_nTimerMaxNumShot + 1); break;
+    case 2: timerPadSetInterval(_nTimerInterVal - 1); break;
+    case 3: timerPadSetInterval(_nTimerInterVal + 1); break;
+    default: MX_TRACE_FAILED(); break;
+    }
+}
+
+QSButton* CameraView::addControl(const QRectF& frame, int tag) {
+    auto* button = new QSButton(frame);
+    button->setTag(tag);
+    button->addAction(platform::TouchUpInside, [this](platform::Control* sender) { btnClicked(sender); });
+    addSubview(button);
+    return button;
+}
+
+void CameraView::skinControls() {
+    if (QSDeviceInfo::isPad()) {
+        _pBtnHome->setCenterImageName("icon_home_small_pad.png", 1.0);
+        _pBtnSwitchCam->setCenterImageName("icon_camera_toggle_pad.png", 1.0);
+    } else {
+        _pBtnHome->setCenterImageName("icon_home_small.png", 0.33);
+        _pBtnSwitchCam->setCenterImageName("icon_camera_toggle.png", 0.33);
+    }
+    showFlash(flashOn_);
+}
+
+void CameraView::btnClicked(platform::Control* sender) {
+    if (sender) btnListner(sender->tag());
+}
+
+void CameraView::btnListner(int tag) {
+    switch (tag) {
+    case TagShutter:
+        if (_bCameraLoaded) cameraShotClicked();
+        break;
+    case TagHome: homeClicked(); break;
+    case TagFlashOn: flashModeOnOff(0); break;
+    case TagFlashOff: flashModeOnOff(1); break;
+    case TagSwitchBack:
+    case TagSwitchFront:
+        swichCamera();
+        _pBtnSwitchCam->setTag(tag == TagSwitchBack ? TagSwitchFront : TagSwitchBack);
+        break;
+    case TagDone: done(); break;
+    case TagShotMinus: timerPadSetMaxShot(_nTimerMaxNumShot - 1); break;
+    case TagShotPlus: timerPadSetMaxShot(_nTimerMaxNumShot + 1); break;
+    case TagIntervalMinus: timerPadSetInterval(_nTimerInterVal - 1); break;
+    case TagIntervalPlus: timerPadSetInterval(_nTimerInterVal + 1); break;
+    case TagBeepOff: setBeep(true); break;
+    case TagBeepOn: setBeep(false); break;
+    default: MX_TRACE_FAILED(); break;
+    }
+}
+
+// The tag always names what the next press does, so a press toggles what the button shows.
+void CameraView::flashModeOnOff(int mode) {
+    showFlash(mode == 1);
+    if (_pCamera) _pCamera->setFlashMode(flashOn_ ? 1 : 0);
+}
+
+void CameraView::showFlash(bool on) {
+    flashOn_ = on;
+    const bool pad = QSDeviceInfo::isPad();
+    const QString name = on ? "icon_flash_on" : "icon_flash_off";
+    _pBtnFlash->setCenterImageName(name + (pad ? "_pad.png" : ".png"), pad ? 1.0 : 0.33);
+    _pBtnFlash->setTag(on ? TagFlashOn : TagFlashOff);
+}
+
+void CameraView::swichCamera() {
+    _pBtnSwitchCam->flipCenterImageSelf();
+    // The wrapper switches on its own camera thread.
+    if (_pCamera) _pCamera->switchCameras();
+}
+
+void CameraView::touchesBegan(const platform::Touches& touches) {
+    if (touches.empty() || !_pCamera) return;
+    const QPointF location = touches.front()->locationInView(_pImgPreView);
+    _ptFocusPoint = location;
+    const QSizeF size = _pImgPreView->bounds().size();
+    if (size.isEmpty()) return;
+    // The camera takes its points across the sensor held in landscape.
+    const QPointF poi(location.y() / size.height(), 1.0 - location.x() / size.width());
+    // Only touches inside the preview: a point outside would be off the sensor.
+    const bool inside = poi.x() >= 0 && poi.x() <= 1 && poi.y() >= 0 && poi.y() <= 1;
+    if (inside) _pCamera->setFocusMode(1, poi);
+}
+
+void CameraView::setBeep(bool beep) {
+    _bTimerBeep = beep;
+    _pBtnBeepOnOff->setTag(beep ? TagBeepOn : TagBeepOff);
+    _pBtnBeepOnOff->setSelected(!beep);
 }
 
 void CameraView::startCamera() {
@@ -92,9 +228,31 @@ void CameraView::startCamera() {
     });
 }
 
+void CameraView::listenToVolumeKey(bool listen) {
+    auto alive = alive_;
+    auto apply = [this, alive, listen] {
+        if (!*alive) return;
+        if (listen) {
+            volume_->startStealingVolumeButtonEvents();
+        } else {
+            volume_->stopStealingVolumeButtonEvents();
+        }
+    };
+    if (MainQueue::isMainThread()) {
+        apply();
+    } else {
+        MainQueue::post(apply);
+    }
+}
+
+void CameraView::volumeUp() {
+    if (_eCurShotMode == ShotSingle) cameraShotClicked();
+}
+
 void CameraView::stopCamera() {
     _bCameraLoaded = false;
     MX_TRACE("%s", __func__);
+    listenToVolumeKey(false);
     if (!_pCamera) return;
     _pCamera->setFocusMode(kModeLocked);
     _pCamera->setExposureMode(kModeLocked);
@@ -332,6 +490,9 @@ void CameraView::resetValues() {
     savedCount_ = 0;
     _eCurShotMode = ShotSingle;
     _pLbTakenNum->setText(twoDigits(0));
+    _pBtnHome->setTag(TagHome);
+    for (int index = 0; index < 4; ++index) stepButtons_[index]->setTag(TagShotMinus + index);
+    _pBtnSwitchCam->setTag(_pCamera && _pCamera->isUsingFrontCamera() ? TagSwitchFront : TagSwitchBack);
 }
 
 void CameraView::showRetakePopup() {
@@ -352,6 +513,7 @@ void CameraView::onRightButtonClicked(RetakePopupViewController* popup) {
 }
 
 void CameraView::runCameraContinuously() {
+    listenToVolumeKey(true);
     if (!_pCamera) return;
     _pCamera->startRunningSession();
     _pCamera->setFocusMode(kModeContinuous, kMiddle);
@@ -368,6 +530,7 @@ void CameraView::showPicker() {
     }
     importHook_(this, _pImgOvelayView->image());
     if (_pCamera) _pCamera->stopRunningSession();
+    listenToVolumeKey(false);
 }
 
 void CameraView::qsPicker(const Image& image) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -18,9 +19,12 @@ class CameraViewDelegate;
 class CameraViewGuideHook;
 class QSCameraUtil;
 class QSFileManager;
+class QSButton;
 class QSLabel;
+class VolumeKeyShutter;
 
 namespace platform {
+class Control;
 class ImageView;
 class ViewController;
 }  // namespace platform
@@ -104,6 +108,39 @@ public:
     platform::ImageView* preView() const { return _pImgPreView; }
     QSCameraUtil* camera() const { return _pCamera.get(); }
     RetakePopupViewController* retakePopup() const { return _pRetakePopup; }
+    VolumeKeyShutter* volumeShutter() const { return volume_.get(); }
+    // The volume-up key: a shutter press in single-shot mode, whatever the count.
+    void volumeUp();
+
+    // Every control of the camera reaches one handler by its tag.
+    enum Tag {
+        TagShutter = 223, TagHome = 224, TagFlashOn = 225, TagFlashOff = 226, TagSwitchBack = 227,
+        TagSwitchFront = 228, TagDone = 229, TagTimerOn = 230, TagTimerOff = 231, TagShotMinus = 234,
+        TagShotPlus = 235, TagIntervalMinus = 236, TagIntervalPlus = 237, TagBeepOff = 238, TagBeepOn = 239,
+    };
+    void btnClicked(platform::Control* sender);
+    void btnListner(int tag);
+    // 1 on, anything else off.
+    void flashModeOnOff(int mode);
+    void swichCamera();
+    bool isFlashOn() const { return flashOn_; }
+    bool timerBeep() const { return _bTimerBeep; }
+    QSButton* homeButton() const { return _pBtnHome; }
+    QSButton* flashButton() const { return _pBtnFlash; }
+    QSButton* switchCameraButton() const { return _pBtnSwitchCam; }
+    QSButton* beepButton() const { return _pBtnBeepOnOff; }
+    // The pad's minus and plus buttons by tag, 234 to 237.
+    QSButton* stepButton(int tag) const;
+
+    // Holding a pad step button repeats its step every 0.2 s until the finger lifts.
+    void btnDown(platform::Control* sender);
+    void btnUp(platform::Control* sender);
+    void changeValue(platform::Control* sender);
+    bool isHolding() const { return _pBtnTimer.isRunning(); }
+
+    // A touch on the preview focuses once at that place; exposure stays as it is.
+    void touchesBegan(const platform::Touches& touches) override;
+    QPointF focusPoint() const { return _ptFocusPoint; }
 
     static QString shotPath(const QString& folder, int shotId);
     static QString thumbPath(const QString& folder, int shotId);
@@ -120,10 +157,18 @@ private:
     void showCountdownDigits();
     // Session running with focus, exposure and white balance continuous.
     void runCameraContinuously();
+    // The volume key listens on the main thread.
+    void listenToVolumeKey(bool listen);
     void playSound(int index, bool play);
     void showGuide(int step);
     void dismissGuide();
     void showTakenNumber(int shotId);
+    void initControls();
+    QSButton* addControl(const QRectF& frame, int tag);
+    void skinControls();
+    void setBeep(bool beep);
+    void showFlash(bool on);
+    void addStepButtons();
 
     std::unique_ptr<QSCameraUtil> _pCamera;
     QSFileManager& _pFileManager;
@@ -140,6 +185,14 @@ private:
     platform::View* _pTimerShotBackView = nullptr;
     QSLabel* _pLbTimerCnt = nullptr;
     QSLabel* _pLbTakenNum = nullptr;
+    QSButton* _pBtnHome = nullptr;
+    QSButton* _pBtnFlash = nullptr;
+    QSButton* _pBtnSwitchCam = nullptr;
+    QSButton* _pBtnBeepOnOff = nullptr;
+    bool flashOn_ = false;
+    std::array<QSButton*, 4> stepButtons_{};
+    platform::RepeatingTimer _pBtnTimer;
+    QPointF _ptFocusPoint;
     platform::ImageView* _pImgPreView = nullptr;
     platform::ImageView* _pImgOvelayView = nullptr;
     QPointer<RetakePopupViewController> _pRetakePopup;
@@ -148,6 +201,7 @@ private:
     CameraViewGuideHook* guide_ = nullptr;
     SoundSink sound_;
     PhotoImportHook importHook_;
+    std::unique_ptr<VolumeKeyShutter> volume_;
     // Captures pressed whose picture or failure has not come back; Done waits for them.
     int inFlight_ = 0;
     bool doneWaiting_ = false;

@@ -1,20 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QStringList>
+#include <QWidget>
 
 #include "capture/CameraView.h"
 #include "capture/CameraViewDelegate.h"
 #include "capture/CameraViewGuideHook.h"
 #include "capture/RetakePopupViewController.h"
+#include "capture/VolumeKeyShutter.h"
 #include "platform/controller/ViewController.h"
 #include "foundation/MXThreadQueue.h"
 #include "foundation/QSFileManager.h"
 #include "platform/JpegCodec.h"
+#include "platform/Trace.h"
 #include "platform/camera/SampleCaptureSession.h"
 #include "platform/view/ImageView.h"
 #include "tests/capture/WrappedCamera.h"
 #include "tests/platform/support/ScreenFixture.h"
 #include "tests/support/MainQueuePump.h"
+#include "ui/QSButton.h"
 #include "ui/QSLabel.h"
 
 using platform::SampleCaptureSession;
@@ -63,8 +69,10 @@ protected:
         testing_support::drainMainQueue();
         ScreenFixture::TearDown();
     }
+    SampleCaptureSession* session = nullptr;
     void openCamera(const platform::CameraFaults& faults = {}) {
         auto camera = wrapCamera<SampleCaptureSession>(kBackCamera, faults);
+        session = camera.session;
         view->setCameraForTesting(std::move(camera.util));
         view->startCamera();
         testing_support::drainMainQueue();
@@ -287,6 +295,153 @@ TEST_F(CameraViewShots, HomeWithShotsAsksFirstAndCancelKeepsThePicture) {
     EXPECT_TRUE(host->childViewControllers().empty());
     EXPECT_EQ(delegate.calls, QStringList{"home"});
     EXPECT_EQ(view->takenCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+void pressVolumeUp() {
+    QWidget target;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_VolumeUp, Qt::NoModifier);
+    QApplication::sendEvent(&target, &press);
+}
+
+TEST_F(CameraViewShots, VolumeUpShootsInSingleModeWhateverTheCountAndOnlyWhileTheCameraRuns) {
+    QImage photo(300, 400, QImage::Format_RGB32);
+    photo.fill(Qt::darkBlue);
+    openCamera();
+    for (int i = 0; i < 27; ++i) view->qsPicker(platform::Image(photo));
+    ASSERT_TRUE(pumpUntil([&] { return view->takenCount() == 27; }));
+
+    pressVolumeUp();
+    ASSERT_TRUE(pumpUntil([&] { return view->takenCount() == 28; })) << "the key does not look at the count";
+
+    view->setShotMode(CameraView::ShotTimerArmed);
+    pressVolumeUp();
+    view->setShotMode(CameraView::ShotSingle);
+    view->stopCamera();
+    pressVolumeUp();
+    testing_support::drainMainQueue(100);
+    EXPECT_EQ(view->takenCount(), 28);
+    EXPECT_FALSE(view->volumeShutter()->isStealingVolumeButtons());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CameraViewShots, FlashSwitchAndSoundButtonsToggleWhatTheyShowAndSurviveAReset) {
+    openCamera();
+    tap(view->flashButton()->frame().center());
+    EXPECT_TRUE(view->isFlashOn());
+    EXPECT_EQ(view->flashButton()->tag(), CameraView::TagFlashOn);
+    tap(view->beepButton()->frame().center());
+    EXPECT_FALSE(view->timerBeep());
+    EXPECT_TRUE(view->beepButton()->isSelected());
+
+    view->resetValues();
+    EXPECT_EQ(view->flashButton()->tag(), CameraView::TagFlashOn) << "the tag keeps naming the next press";
+    EXPECT_EQ(view->beepButton()->tag(), CameraView::TagBeepOff);
+    tap(view->flashButton()->frame().center());
+    tap(view->beepButton()->frame().center());
+    EXPECT_FALSE(view->isFlashOn());
+    EXPECT_TRUE(view->timerBeep());
+    EXPECT_FALSE(view->beepButton()->isSelected());
+
+    tap(view->switchCameraButton()->frame().center());
+    EXPECT_EQ(view->switchCameraButton()->tag(), CameraView::TagSwitchFront);
+    ASSERT_TRUE(pumpUntil([&] { return view->camera()->isUsingFrontCamera(); }));
+    tap(view->switchCameraButton()->frame().center());
+    EXPECT_EQ(view->switchCameraButton()->tag(), CameraView::TagSwitchBack);
+    ASSERT_TRUE(pumpUntil([&] { return !view->camera()->isUsingFrontCamera(); }));
+}
+
+TEST_F(CameraViewShots, PadStepTagsAreBoundedAndAnUnknownTagOnlyTraces) {
+    openCamera();
+    view->btnListner(CameraView::TagShotMinus);
+    EXPECT_EQ(view->timerMaxShots(), 1);
+    view->btnListner(CameraView::TagShotPlus);
+    EXPECT_EQ(view->timerMaxShots(), 2);
+    view->timerPadSetInterval(2);
+    view->btnListner(CameraView::TagIntervalMinus);
+    EXPECT_EQ(view->timerInterval(), 2);
+    view->btnListner(CameraView::TagIntervalPlus);
+    EXPECT_EQ(view->timerInterval(), 3);
+
+    std::vector<std::string> lines;
+    platform::Trace::setSink([&](const std::string& line) { lines.push_back(line); });
+    view->btnListner(500);
+    platform::Trace::setSink({});
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_NE(lines.front().find("Failed Line:"), std::string::npos);
+    EXPECT_EQ(view->takenCount(), 0);
+}
+
+TEST_F(CameraViewShots, ShutterTagShootsOnlyWhileTheCameraIsLoaded) {
+    view->btnListner(CameraView::TagShutter);
+    EXPECT_EQ(view->capturesInFlight(), 0);
+    openCamera();
+    view->btnListner(CameraView::TagShutter);
+    ASSERT_TRUE(pumpUntil([&] { return view->takenCount() == 1; }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CameraViewShots, HoldingAPadStepRepeatsEveryFifthOfASecondWithinItsBounds) {
+    openCamera();
+    view->timerPadSetMaxShot(20);
+    const QPointF plus = view->stepButton(CameraView::TagShotPlus)->frame().center();
+    press(plus);
+    advance(0.1);
+    EXPECT_EQ(view->timerMaxShots(), 20) << "the first repeat comes 0.2 s after the press";
+    advance(0.9);
+    EXPECT_EQ(view->timerMaxShots(), 25);
+    advance(1.0);
+    EXPECT_EQ(view->timerMaxShots(), 27) << "never above the shots left";
+    release(plus);
+    EXPECT_FALSE(view->isHolding());
+    EXPECT_EQ(view->timerMaxShots(), 27);
+
+    const QPointF minus = view->stepButton(CameraView::TagIntervalMinus)->frame().center();
+    view->timerPadSetInterval(4);
+    press(minus);
+    advance(1.0);
+    moveTo({minus.x(), 20});
+    release({minus.x(), 20});
+    EXPECT_FALSE(view->isHolding()) << "a release outside stops the repeat as well";
+    EXPECT_EQ(view->timerInterval(), 2);
+    advance(1.0);
+    EXPECT_EQ(view->timerInterval(), 2);
+}
+
+TEST_F(CameraViewShots, AStepRepeatFromAButtonOutsideThePadOnlyTraces) {
+    std::vector<std::string> lines;
+    platform::Trace::setSink([&](const std::string& line) { lines.push_back(line); });
+    view->changeValue(view->flashButton());
+    platform::Trace::setSink({});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines.back().find("Failed Line:"), std::string::npos);
+    EXPECT_EQ(view->timerMaxShots(), 1);
+    EXPECT_EQ(view->timerInterval(), 10);
+}
+
+}  // namespace
+
+namespace {
+
+using platform::CameraSetting;
+
+TEST_F(CameraViewShots, ATouchFocusesOnceAtItsPlaceAcrossTheLandscapeSensor) {
+    openCamera();
+    ASSERT_NE(session, nullptr);
+    const QPointF before = session->pointOfInterest(CameraSetting::Exposure);
+    tap({80, 241});
+    EXPECT_EQ(view->focusPoint(), QPointF(80, 241));
+    ASSERT_TRUE(pumpUntil([&] { return session->pointOfInterest(CameraSetting::Focus) == QPointF(0.5, 0.75); }));
+    EXPECT_EQ(session->pointOfInterest(CameraSetting::Exposure), before) << "exposure is not moved";
 }
 
 }  // namespace
