@@ -169,7 +169,10 @@ TEST_F(PhotoSelect, AnUnreadableShotIsUnpickedAndReportedAndNeverAligned) {
     // The reports come back through the main queue; a loaded machine may need more than one pass.
     ASSERT_TRUE(testing_support::pumpUntil([this] { return unreadable.size() >= 2; }));
     testing_support::drainMainQueue();
-    EXPECT_EQ(unreadable, (QStringList{"3", "4"}));
+    // The loads run side by side, so the two reports may come in either order.
+    QStringList reported = unreadable;
+    reported.sort();
+    EXPECT_EQ(reported, (QStringList{"3", "4"}));
     EXPECT_EQ(item(2)->eState(), GalleryItemStateSelectable);
     EXPECT_EQ(item(3)->eState(), GalleryItemStateSelectable);
     EXPECT_EQ(picker->getCountFromStack(), 1);
