@@ -15,6 +15,8 @@
 #include "platform/layout/LayoutLoader.h"
 #include "platform/view/View.h"
 #include "platform/view/Window.h"
+#include "share/ResultMenuViewController.h"
+#include "share/ShareViewController.h"
 
 namespace {
 
@@ -69,6 +71,7 @@ void AppDelegate::configureAnalytics() {
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
     window_ = std::make_unique<platform::Window>(platform::DeviceProfile::current());
     configureAnalytics();
+    ResultMenuViewController::setShareScreenFactory([] { return new ShareViewController(); });
 
     platform::ViewController* home = hooks_.makeHomeScreen(homeLayoutName());
     auto* navigation = new platform::NavigationController(home);

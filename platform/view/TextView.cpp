@@ -21,12 +21,18 @@ TextView::~TextView() = default;
 
 bool TextView::becomeFirstResponder() {
     if (!editable_) return false;
+    if (isFirstResponder()) return true;
+    TextView* previous = firstResponder();
+    if (previous) previous->resignFirstResponder();
     firstResponderSlot() = this;
+    if (editingChanged_) editingChanged_(this, true);
     return true;
 }
 
 void TextView::resignFirstResponder() {
-    if (firstResponderSlot() == this) firstResponderSlot() = nullptr;
+    if (firstResponderSlot() != this) return;
+    firstResponderSlot() = nullptr;
+    if (editingChanged_) editingChanged_(this, false);
 }
 
 bool TextView::isFirstResponder() const { return firstResponderSlot() == this; }

@@ -22,6 +22,8 @@ public:
     void setSelectable(bool selectable) { selectable_ = selectable; }
     // Called after each edit made by typing.
     void setDidChange(std::function<void(TextView*)> didChange) { didChange_ = std::move(didChange); }
+    // Called with true when the view becomes the first responder, false when it gives that up.
+    void setEditingChanged(std::function<void(TextView*, bool)> changed) { editingChanged_ = std::move(changed); }
 
     bool becomeFirstResponder();
     void resignFirstResponder();
@@ -41,6 +43,7 @@ private:
     bool editable_ = true;
     bool selectable_ = true;
     std::function<void(TextView*)> didChange_;
+    std::function<void(TextView*, bool)> editingChanged_;
 };
 
 }  // namespace platform
