@@ -15,7 +15,7 @@
 #include "platform/desktop/DesktopServices.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/layout/Outlets.h"
-#include "platform/photolibrary/PhotoLibrary.h"
+#include "platform/photos/PhotoLibrary.h"
 #include "share/FaceBookEngine.h"
 #include "platform/controller/NavigationController.h"
 #include "platform/print/PrintOrderComponent.h"

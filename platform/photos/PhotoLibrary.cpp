@@ -1,9 +1,15 @@
 #include "platform/photos/PhotoLibrary.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <mutex>
+#include <thread>
 #include <QImageReader>
 
 #include "platform/AppPaths.h"
+#include "platform/JpegCodec.h"
 #include "platform/Trace.h"
 
 namespace platform {
@@ -18,6 +24,20 @@ bool isPhotoSuffix(const QString& suffix) {
 void capReader(QImageReader& reader) {
     reader.setAutoTransform(true);
     reader.setAllocationLimit(PhotoLibrary::kAllocationLimitMegabytes);
+}
+
+std::mutex& namingMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// A name no earlier picture holds, so a save never replaces one.
+QString freshPath(const QDir& folder) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    for (int n = 1;; ++n) {
+        const QString path = folder.filePath(QStringLiteral("Multiplo_%1_%2.jpg").arg(stamp).arg(n));
+        if (!QFileInfo::exists(path)) return path;
+    }
 }
 
 }  // namespace
@@ -54,6 +74,30 @@ Image PhotoLibrary::loadThumbnail(const QString& path, const QSize& box) {
     const QImage pixels = reader.read();
     if (pixels.isNull()) return Image();
     return Image(pixels);
+}
+
+QString PhotoLibrary::saveNow(const Image& picture, QString* savedPath) {
+    if (picture.isNull()) return QStringLiteral("There is no picture to save");
+    const QByteArray bytes = JpegCodec::encode(picture.uprightPixels(), kJpegQuality);
+    if (bytes.isEmpty()) return QStringLiteral("The picture does not encode");
+    std::lock_guard<std::mutex> lock(namingMutex());
+    const QDir folder(AppPaths::photoLibrary());
+    if (!QDir().mkpath(folder.path())) return QStringLiteral("The picture folder cannot be made");
+    const QString path = freshPath(folder);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        MX_TRACE_FAILED();
+        return QStringLiteral("The picture could not be written: %1").arg(file.errorString());
+    }
+    if (savedPath) *savedPath = path;
+    return QString();
+}
+
+void PhotoLibrary::save(const Image& picture, Completion completion) {
+    std::thread([picture, completion = std::move(completion)] {
+        const QString error = saveNow(picture);
+        if (completion) completion(error);
+    }).detach();
 }
 
 }  // namespace platform
