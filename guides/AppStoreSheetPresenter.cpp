@@ -6,14 +6,14 @@
 #include "platform/Trace.h"
 #include "platform/controller/AlertController.h"
 #include "platform/store/StoreProductSheet.h"
-#include "platform/store/SystemUrlOpener.h"
+#include "platform/desktop/DesktopServices.h"
 #include "ui/QSIndicator_FullSize.h"
 
 void AppStoreSheetPresenter::presentAppStoreForID(platform::ViewController* from, long long storeId,
                                                   platform::StoreProductSheetDelegate* delegate,
                                                   const QString& webAddress) {
     if (!platform::StoreProductSheet::isAvailable()) {
-        platform::SystemUrlOpener::openURL(QUrl(webAddress));
+        platform::DesktopServices::openUrl(QUrl(webAddress));
         return;
     }
     QSIndicator_FullSize::sharedInstance().startIndicatorAnimation();

@@ -17,7 +17,7 @@
 #include "platform/Trace.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/layout/Outlets.h"
-#include "platform/store/SystemUrlOpener.h"
+#include "platform/desktop/DesktopServices.h"
 #include "platform/view/ScrollView.h"
 #include "ui/QSButton.h"
 #include "ui/QSLabel.h"
@@ -27,7 +27,7 @@ namespace {
 
 void track(const char* action) { QSGoogleAnlaytics::trackEventCategory(QSAnalyticsCategoryMarketing, action); }
 
-bool openAddress(const QString& address) { return platform::SystemUrlOpener::openURL(QUrl(address)); }
+bool openAddress(const QString& address) { return platform::DesktopServices::openUrl(QUrl(address)); }
 
 }  // namespace
 
@@ -155,8 +155,8 @@ void MoreViewController::btnClicked(platform::Control* sender) {
 
 void MoreViewController::openSocialPage() {
     const QUrl app(QStringLiteral("fb://profile/%1").arg(QString::fromLatin1(MakerApps::kSocialPageId)));
-    if (platform::SystemUrlOpener::canOpenURL(app)) {
-        platform::SystemUrlOpener::openURL(app);
+    if (platform::DesktopServices::canOpenUrl(app)) {
+        platform::DesktopServices::openUrl(app);
         return;
     }
     MX_TRACE("no facebook app");
@@ -165,7 +165,7 @@ void MoreViewController::openSocialPage() {
 
 void MoreViewController::openPhotoPage() {
     const QUrl app(QStringLiteral("instagram://user?username=%1").arg(QString::fromLatin1(MakerApps::kPhotoAccount)));
-    if (platform::SystemUrlOpener::canOpenURL(app)) platform::SystemUrlOpener::openURL(app);
+    if (platform::DesktopServices::canOpenUrl(app)) platform::DesktopServices::openUrl(app);
     else openAddress(QString::fromLatin1(MakerApps::kPhotoWebPage));
 }
 

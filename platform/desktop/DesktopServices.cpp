@@ -40,6 +40,10 @@ bool desktopHandlesScheme(const QString& scheme) {
 }  // namespace
 
 bool DesktopServices::openUrl(const QUrl& url) {
+    if (!url.isValid()) {
+        MX_TRACE_FAILED();
+        return false;
+    }
     Handler opener;
     {
         std::lock_guard<std::mutex> lock(handlers().mutex);

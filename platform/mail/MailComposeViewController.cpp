@@ -4,7 +4,7 @@
 
 #include "platform/DeviceProfile.h"
 #include "platform/Trace.h"
-#include "platform/store/SystemUrlOpener.h"
+#include "platform/desktop/DesktopServices.h"
 #include "platform/view/Button.h"
 #include "platform/view/Label.h"
 #include "platform/view/View.h"
@@ -16,7 +16,7 @@ MailComposeViewController::MailComposeViewController() = default;
 MailComposeViewController::~MailComposeViewController() = default;
 
 bool MailComposeViewController::canSendMail() {
-    return SystemUrlOpener::canOpenURL(QUrl(QStringLiteral("mailto:")));
+    return DesktopServices::canOpenUrl(QUrl(QStringLiteral("mailto:")));
 }
 
 QUrl MailComposeViewController::mailtoAddress() const {
@@ -58,7 +58,7 @@ void MailComposeViewController::loadView() {
 }
 
 void MailComposeViewController::send() {
-    const bool handedOver = SystemUrlOpener::openURL(mailtoAddress());
+    const bool handedOver = DesktopServices::openUrl(mailtoAddress());
     if (!handedOver) MX_TRACE_FAILED();
     if (delegate_)
         delegate_->mailComposeController(this, handedOver ? MailComposeDelegate::Result::Sent

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/store/StoreProductSheet.h"
-#include "platform/store/SystemUrlOpener.h"
+#include "platform/desktop/DesktopServices.h"
 
 // A store whose lookups wait until the test answers them.
 class HeldStoreCatalog : public platform::StoreCatalog {
@@ -30,10 +30,10 @@ class RecordingUrlOpener {
 public:
     explicit RecordingUrlOpener(QStringList openableSchemes = {"http", "https", "mailto"})
         : schemes_(std::move(openableSchemes)) {
-        platform::SystemUrlOpener::setHandlerForTesting([this](const QUrl& url) { opened << url.toString(); return true; },
-                                                        [this](const QUrl& url) { return schemes_.contains(url.scheme()); });
+        platform::DesktopServices::setHandler([this](const QUrl& url) { opened << url.toString(); return true; },
+                                             [this](const QUrl& url) { return schemes_.contains(url.scheme()); });
     }
-    ~RecordingUrlOpener() { platform::SystemUrlOpener::setHandlerForTesting({}, {}); }
+    ~RecordingUrlOpener() { platform::DesktopServices::setHandler({}, {}); }
     QStringList opened;
 
 private:
