@@ -3,7 +3,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <vector>
+#include <cstring>
 
 namespace {
 
@@ -11,50 +11,70 @@ constexpr uint8_t kFullyPainted = 254;
 constexpr uint8_t kLoop = 255;
 constexpr uint8_t kOutside = 128;
 
-// filledValue for every byte, outside and inside the loops.
-struct FillTables {
-    uint8_t outside[256];
-    uint8_t enclosed[256];
-    FillTables() {
-        for (int v = 0; v < 256; ++v) {
-            outside[v] = QSMaskMerge::filledValue(static_cast<uint8_t>(v), false);
-            enclosed[v] = QSMaskMerge::filledValue(static_cast<uint8_t>(v), true);
-        }
+// The two halves of filledValue, inline so that a row's fill compiles to vector code.
+inline uint8_t filledOutside(uint8_t value) {
+    return value >= kFullyPainted ? value : static_cast<uint8_t>(value & 0xFE);
+}
+inline uint8_t filledEnclosed(uint8_t value) {
+    // An erased pixel keeps its value and stays a hole; the rest is fully painted.
+    return (value & 1) && value < kFullyPainted ? value : kFullyPainted;
+}
+
+// Turns one row of flood marks into the row's filled values.
+void fillRow(const uint8_t* values, uint8_t* marks, int count) {
+    for (int x = 0; x < count; ++x) {
+        const uint8_t value = values[x];
+        marks[x] = marks[x] == kOutside ? filledOutside(value) : filledEnclosed(value);
     }
-};
+}
+
+// Index of the first non-zero byte of the row, or `width` when there is none.
+int firstUsed(const uint8_t* row, int width) {
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        uint64_t word;
+        std::memcpy(&word, row + x, sizeof word);
+        if (word) break;
+    }
+    while (x < width && !row[x]) ++x;
+    return x;
+}
+
+// Grows `box` to hold `part`.
+void include(QRect& box, const QRect& part) { box = box.isNull() ? part : box.united(part); }
 
 }  // namespace
 
+// Written without a branch on the coverage, so that the compiler turns the rows into vector code:
+// painting with no coverage leaves a value as it is, erasing is selected away.
 void QSMaskMerge::mergeCanvas(uint8_t* canvas, uint8_t* buffer, int width, const QRect& area, bool painting) {
+    const int count = area.width();
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const size_t rowStart = static_cast<size_t>(y) * width;
+        const size_t rowStart = static_cast<size_t>(y) * width + area.left();
         uint8_t* coverage = canvas + rowStart;
         uint8_t* values = buffer + rowStart;
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const uint8_t c = coverage[x];
-            if (!c) continue;
-            values[x] = painting ? paintedValue(values[x], c) : erasedValue(values[x], c);
-            coverage[x] = 0;
+        if (painting) {
+            for (int x = 0; x < count; ++x) values[x] = paintedValue(values[x], coverage[x]);
+        } else {
+            for (int x = 0; x < count; ++x)
+                values[x] = coverage[x] ? erasedValue(values[x], coverage[x]) : values[x];
         }
+        std::memset(coverage, 0, static_cast<size_t>(count));
     }
 }
 
 std::optional<QRect> QSMaskMerge::usedArea(const uint8_t* buffer, int width, int height) {
-    int top = height, bottom = -1, left = width, right = -1;
+    QRect used;
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = buffer + static_cast<size_t>(y) * width;
-        int first = 0;
-        while (first < width && !row[first]) ++first;
+        const int first = firstUsed(row, width);
         if (first == width) continue;
         int last = width - 1;
         while (!row[last]) --last;
-        top = std::min(top, y);
-        bottom = y;
-        left = std::min(left, first);
-        right = std::max(right, last);
+        include(used, QRect(QPoint(first, y), QPoint(last, y)));
     }
-    if (bottom < 0) return std::nullopt;
-    return QRect(QPoint(left, top), QPoint(right, bottom));
+    if (used.isNull()) return std::nullopt;
+    return used;
 }
 
 // Loops close through fully painted pixels joined side by side or corner to corner, so the
@@ -72,18 +92,23 @@ std::optional<QRect> QSMaskMerge::fillClosedLoop(uint8_t* buffer, int width, int
         for (int x = 0; x < area.width(); ++x) marks[x] = values[x] >= kFullyPainted ? kLoop : 0;
     }
     cv::floodFill(regions, cv::Point(0, 0), cv::Scalar(kOutside), nullptr, cv::Scalar(0), cv::Scalar(0), 4);
-    static const FillTables tables;
+    // Most strokes close no loop: reporting only what changed spares the caller a full redraw.
+    QRect changed;
     for (int y = 0; y < area.height(); ++y) {
         uint8_t* values = buffer + static_cast<size_t>(area.y() + y) * width + area.x();
-        const uint8_t* marks = regions.ptr(y + 1) + 1;
-        for (int x = 0; x < area.width(); ++x)
-            values[x] = marks[x] == kOutside ? tables.outside[values[x]] : tables.enclosed[values[x]];
+        uint8_t* filled = regions.ptr(y + 1) + 1;  // the row's marks become its filled values
+        fillRow(values, filled, area.width());
+        if (std::memcmp(values, filled, area.width()) == 0) continue;
+        int first = 0, last = area.width() - 1;
+        while (values[first] == filled[first]) ++first;
+        while (values[last] == filled[last]) --last;
+        std::memcpy(values + first, filled + first, last - first + 1);
+        include(changed, QRect(QPoint(area.x() + first, area.y() + y), QPoint(area.x() + last, area.y() + y)));
     }
-    return used;
+    if (changed.isNull()) return std::nullopt;
+    return changed;
 }
 
 uint8_t QSMaskMerge::filledValue(uint8_t value, bool enclosed) {
-    if (!enclosed) return value >= kFullyPainted ? value : static_cast<uint8_t>(value & 0xFE);
-    // Inside a loop: an erased pixel keeps its value and stays a hole; the rest is fully painted.
-    return (value & 1) && value < kFullyPainted ? value : kFullyPainted;
+    return enclosed ? filledEnclosed(value) : filledOutside(value);
 }

@@ -26,7 +26,7 @@ public:
 
     // Fills every area enclosed by a closed loop of fully painted pixels with 254; partly painted
     // pixels outside every loop lose their eraser mark, erased pixels inside a loop keep theirs.
-    // Returns the area it may have changed (none for an empty buffer).
+    // Returns the area of the bytes it changed (none when nothing changed).
     static std::optional<QRect> fillClosedLoop(uint8_t* buffer, int width, int height);
     // A pixel's value after the loop fill, by whether a loop encloses it (or it is part of one).
     static uint8_t filledValue(uint8_t value, bool enclosed);

@@ -67,7 +67,10 @@ TEST(MaskLoopFill, FillsTheInsideOfAClosedRingAndKeepsAnErasedHole) {
     p.at(10, 10) = 1;    // fully erased inside the ring
     p.at(9, 9) = 127;    // half erased inside the ring
     p.at(12, 12) = 100;  // partly painted, never erased
-    QSMaskMerge::fillClosedLoop(p.bytes.data(), p.width, p.height);
+    const auto changed = QSMaskMerge::fillClosedLoop(p.bytes.data(), p.width, p.height);
+    ASSERT_TRUE(changed);
+    EXPECT_TRUE(changed->contains(7, 7) && changed->contains(12, 12)) << changed->x() << "," << changed->y();
+    EXPECT_FALSE(changed->contains(2, 2));  // the ring itself was already 254
     EXPECT_EQ(p.at(7, 7), 254);
     EXPECT_EQ(p.at(12, 12), 254);
     EXPECT_EQ(p.at(10, 10), 1);
@@ -81,7 +84,8 @@ TEST(MaskLoopFill, LeavesAnOpenShapeOpenAndDropsEraserMarksOutsideLoops) {
         for (int x = 8; x < 12; ++x) p.at(x, y) = 0;  // a gap in the top side
     p.at(0, 19) = 37;                                // erased fringe outside every loop
     p.at(1, 19) = 60;
-    QSMaskMerge::fillClosedLoop(p.bytes.data(), p.width, p.height);
+    // Only the erased fringe changes, so only it needs a redraw.
+    EXPECT_EQ(QSMaskMerge::fillClosedLoop(p.bytes.data(), p.width, p.height), QRect(0, 19, 1, 1));
     EXPECT_EQ(p.at(10, 10), 0);
     EXPECT_EQ(p.at(2, 10), 254);
     EXPECT_EQ(p.at(0, 19), 36);
