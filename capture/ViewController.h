@@ -9,12 +9,15 @@
 
 #include "capture/HomeCameraPort.h"
 #include "capture/MakeViewDelegate.h"
+#include "guides/GuideMoviePresenter.h"
 #include "platform/controller/ViewController.h"
 
 namespace platform {
 class Control;
 class View;
 }
+class HomeDrafts;
+class HomeSidePanels;
 class MXLoadButton;
 class MXShotButton;
 class QSButton;
@@ -58,14 +61,25 @@ public:
     void childViewDismissed(bool goHome) override;
     void changeToMakeViewController(int type, const QString& dirPath, const QList<QByteArray>* masks);
 
-    // Fills the engine from a draft folder and returns its mask list: one entry per slot,
-    // empty where the draft holds no mask.
-    static QList<QByteArray> loadImageToMXCore(const QString& draftFolder);
-    void loadMaskView(const QString& draftFolder, const QList<QByteArray>& masks);
-    void draftViewDraftSelected(const QString& draftFolder);
+    // Side panels, through the side-panel container holding this screen.
+    void btnSettingClicked();
+    void btnMoreClicked();
+    void btnMoreAppClicked();
+    // The maker's pages and the guide movie.
+    void goInstagram();
+    void goFacebook();
+    void goTwitter();
+    void showMovieGuideEmbed() { movieGuide_.showMovieGuideEmbed(); }
+    void showMovieGuide() { movieGuide_.showMovieGuide(); }
+    void finishedGetVimeoURL(const QString& streamAddress) { movieGuide_.finishedGetVimeoURL(streamAddress); }
+    void failToGetVideoURL() { movieGuide_.failToGetVideoURL(); }
 
     int curState() const { return _eCurState; }
-    int curViewState() const { return _eCurViewState; }
+    int curViewState() const;
+    HomeDrafts* drafts() const { return drafts_; }
+    // The mask list handed to the make flow last.
+    const QList<QByteArray>& draftMasks() const { return draftMasks_; }
+    HomeSidePanels* sidePanels() const { return sidePanels_.get(); }
     double heightShotBase() const { return _fHeightShotBase; }
     platform::View* _pMainView = nullptr;
     platform::View* _pMainBottomView = nullptr;
@@ -78,6 +92,7 @@ public:
     QSButton* _pBtnFb = nullptr;
     QSButton* _pBtnInsta = nullptr;
     QSButton* _pBtnMore = nullptr;
+    QSButton* _pBtnMoreDownArrow = nullptr;
 
 private:
     // What a corner button shows in one state.
@@ -90,10 +105,15 @@ private:
     void setCornerButtons(const CornerFace& right, const CornerFace& left);
     void flipCenter(QSButton* button, const QString& imageName, double delay);
     bool hasMainOutlets() const;
+    void addMoreAppsArrow();
+    void showWhatsNew();
+    void openTutorial();
 
     std::unique_ptr<HomeCameraPort> _pCameraView;
+    std::unique_ptr<HomeSidePanels> sidePanels_;
+    HomeDrafts* drafts_ = nullptr;
+    GuideMoviePresenter movieGuide_{this};
     int _eCurState = 0;
-    int _eCurViewState = 0;
     double _fHeightShotBase = 86;
     double _fWinSizeHeight = 0;
     double _fSideViewOffset = 0;
