@@ -89,6 +89,16 @@ TEST_P(HomePanels, EachButtonPushesItsPanelOnItsSideWithItsOffset) {
         if (c.side == PanelSide::Right) EXPECT_DOUBLE_EQ(centre.left(), offset - w);
         if (c.side == PanelSide::Left) EXPECT_DOUBLE_EQ(centre.left(), w - offset);
         if (c.side == PanelSide::Bottom) EXPECT_DOUBLE_EQ(centre.top(), offset - h);
+        // The panel's content lies in the part the home screen uncovers.
+        platform::View* content = c.side == PanelSide::Bottom ? qobject_cast<MoreAppsViewController*>(panel)->contentView()
+                                                              : panel->view();
+        const QRectF shown = content->superview()->convertRectTo(content->frame(), nullptr);
+        const QRectF uncovered = c.side == PanelSide::Right  ? QRectF(offset, 0, w - offset, h)
+                                 : c.side == PanelSide::Left ? QRectF(0, 0, w - offset, h)
+                                                             : QRectF(0, offset, w, h - offset);
+        EXPECT_TRUE(uncovered.contains(shown)) << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                               << shown.height();
+        if (c.side == PanelSide::Bottom) EXPECT_DOUBLE_EQ(shown.bottom(), h);
 
         tap(visible);
         settle();
