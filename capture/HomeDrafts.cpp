@@ -70,6 +70,8 @@ std::optional<QList<QByteArray>> HomeDrafts::loadImageToMXCore(const QString& dr
                                                                MXCore& core) {
     // Shot k of the draft goes to slot k - 1 so that it meets its mask k.
     const QStringList shots = drafts.draftShotPaths(draftFolder);
+    // Shots of an earlier picture must not join the draft's in the alignment.
+    core.reset();
     int loaded = 0;
     for (int slot = 0; slot < shots.size(); ++slot) {
         const std::optional<QByteArray> bytes = QSFileManager::sharedManager().loadData(shots[slot]);

@@ -148,7 +148,8 @@ TEST_F(HomeDraftBrowser, ChosenDraftReachesTheMakeFlowWithItsSixEntryMaskList) {
     EXPECT_TRUE(home->_pBtnLoadDraft->transform().isIdentity());
 }
 
-// Shot k lands in slot k - 1 whatever order the folder lists it in, so that it meets mask k.
+// Shot k lands in slot k - 1 so that it meets mask k, and the slots of an earlier picture with
+// more shots do not stay behind.
 TEST_F(HomeDraftBrowser, DraftShotsFillSlotsInShotOrder) {
     open("phone5");
     QSFileManager& files = QSFileManager::sharedManager();
@@ -161,6 +162,8 @@ TEST_F(HomeDraftBrowser, DraftShotsFillSlotsInShotOrder) {
     const QString path = saveDraft(3, {3}, maskBytes);
     ASSERT_FALSE(path.isEmpty());
 
+    for (int slot = 0; slot < 5; ++slot) ASSERT_TRUE(core.setPreviewImage(jpegOfColour(Qt::white), slot));
+
     const std::optional<QList<QByteArray>> masks = HomeDrafts::loadImageToMXCore(path, drafts, core);
     ASSERT_TRUE(masks);
     EXPECT_EQ(*masks, QList<QByteArray>({{}, {}, QByteArray(maskBytes, char(3)), {}, {}, {}}));
@@ -170,6 +173,8 @@ TEST_F(HomeDraftBrowser, DraftShotsFillSlotsInShotOrder) {
         ASSERT_NE(rgb, nullptr);
         EXPECT_NEAR(rgb[0], 40 * (slot + 1), 12) << slot;
     }
+    EXPECT_EQ(core.getPreviewImage(3), nullptr);
+    EXPECT_EQ(core.getPreviewImage(4), nullptr);
 }
 
 // A draft that gives no shot opens nothing: the overlay goes and the home screen is as it was.
