@@ -401,8 +401,11 @@ TEST_F(MakeFlowRoad, BackFromTheResultKeepsTheMasksAndBackFromTheEditorBringsThe
     ASSERT_NE(notice, nullptr);
     settle([&] { return isQuiet(); });
     tap(notice->pCheckBtn());
-    ASSERT_TRUE(settle([&] { return navigation()->topViewController() == flow && isQuiet(); }));
-    EXPECT_FALSE(editor->pMaskView()->imageView()->image().isNull());  // the photo is back
+    // The editor is back with its photo reloaded (the canvas loads it again off the main thread).
+    ASSERT_TRUE(settle([&] {
+        return navigation()->topViewController() == flow && isQuiet() && !editor->pMaskView()->isLoading() &&
+               !editor->pMaskView()->imageView()->image().isNull();
+    }));
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(editor->pMaskView()->canvas().getBitmapMask(1)), 640 * 852),
               paintedMask);
 
