@@ -19,18 +19,17 @@
 #include "platform/controller/SidePanelController.h"
 #include "platform/view/View.h"
 #include "platform/view/Window.h"
-#include "tests/app/PushFakes.h"
+#include "tests/app/AppServiceFakes.h"
 #include "tests/support/MainQueuePump.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-class AppDelegateTest : public ::testing::Test {
+class AppDelegateTest : public ::testing::Test, protected testing_support::AppServiceFakes {
 protected:
     void SetUp() override {
         platform::Clock::shared().setStepped(true);
-        defaults = std::make_unique<platform::UserDefaults>(dir.file("settings.ini"));
-        analytics = std::make_unique<QSGoogleAnlayticsClient>(*defaults);
+        makeServices();
     }
 
     void TearDown() override {
@@ -42,8 +41,7 @@ protected:
     }
 
     AppDelegate& make(AppDelegate::Hooks hooks = {}) {
-        delegate = std::make_unique<AppDelegate>(
-            AppDelegate::Services{push, alerts, urls, *defaults, *analytics, reminders}, std::move(hooks));
+        delegate = std::make_unique<AppDelegate>(services(), std::move(hooks));
         return *delegate;
     }
 
@@ -64,13 +62,6 @@ protected:
         return hooks;
     }
 
-    testing_support::TempDir dir;
-    std::unique_ptr<platform::UserDefaults> defaults;
-    std::unique_ptr<QSGoogleAnlayticsClient> analytics;
-    testing_support::FakePushService push;
-    testing_support::RecordingAlertPresenter alerts;
-    testing_support::RecordingUrlOpener urls;
-    QSLocalNotificationScheduler reminders;
     std::unique_ptr<AppDelegate> delegate;
     std::vector<std::string> steps;
     bool trackerAtHome = false;

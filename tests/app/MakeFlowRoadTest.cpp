@@ -46,7 +46,7 @@
 #include "platform/view/Window.h"
 #include "share/ResultMenuViewController.h"
 #include "share/ShareViewController.h"
-#include "tests/app/PushFakes.h"
+#include "tests/app/AppServiceFakes.h"
 #include "tests/support/MainQueuePump.h"
 #include "tests/support/TempDir.h"
 #include "ui/QSButton.h"
@@ -72,7 +72,7 @@ public:
 
 // The application started as at launch (its screens connected), over fakes of the outside
 // world, on the phone, with frames of the sample scene as shots 1 and 2 in the instance folder.
-class MakeFlowRoad : public ::testing::Test {
+class MakeFlowRoad : public ::testing::Test, protected testing_support::AppServiceFakes {
 protected:
     void SetUp() override {
         platform::Clock::shared().setStepped(true);
@@ -81,12 +81,10 @@ protected:
         platform::AppPaths::setPhotoLibrary(pictures.path() + "/Pictures");
         MXProperty::sharedInstance().setProperty(kGuideProperty, false);
         MXProperty::sharedInstance().setRatingPopupFrequency(-1);
-        defaults = std::make_unique<platform::UserDefaults>(settings.file("settings.ini"));
-        analytics = std::make_unique<QSGoogleAnlayticsClient>(*defaults);
+        makeServices();
         AppDelegate::Hooks hooks;
         hooks.makeHomeScreen = [this](const QString&) { return home = new FlowHome(); };
-        delegate = std::make_unique<AppDelegate>(
-            AppDelegate::Services{push, alerts, urls, *defaults, *analytics, reminders}, std::move(hooks));
+        delegate = std::make_unique<AppDelegate>(services(), std::move(hooks));
         delegate->didFinishLaunchingWithOptions({});
         writeShots();
     }
@@ -239,14 +237,7 @@ protected:
         return platform::AlertController::visibleAlert();
     }
 
-    testing_support::TempDir settings;
     testing_support::TempDir pictures;
-    std::unique_ptr<platform::UserDefaults> defaults;
-    std::unique_ptr<QSGoogleAnlayticsClient> analytics;
-    testing_support::FakePushService push;
-    testing_support::RecordingAlertPresenter alerts;
-    testing_support::RecordingUrlOpener urls;
-    QSLocalNotificationScheduler reminders;
     std::unique_ptr<AppDelegate> delegate;
     FlowHome* home = nullptr;
 };
