@@ -87,7 +87,8 @@ void Clock::advance(double seconds) {
         timer.task();
         lock.lock();
     }
-    steppedNow_ = end;
+    // A timer due within the rounding margin past the end ran at its own, later time.
+    steppedNow_ = std::max(steppedNow_, end);
 }
 
 size_t Clock::pendingTimers() const {

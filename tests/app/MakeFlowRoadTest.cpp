@@ -76,7 +76,7 @@ class MakeFlowRoad : public ::testing::Test, protected testing_support::AppServi
 protected:
     void SetUp() override {
         platform::Clock::shared().setStepped(true);
-        platform::DeviceProfile::setCurrent(*platform::DeviceProfile::named("phone5"));
+        platform::DeviceProfile::setCurrent(*platform::DeviceProfile::named(device()));
         QSDeviceInfo::resetTabletAnswerForTesting();
         platform::AppPaths::setPhotoLibrary(pictures.path() + "/Pictures");
         MXProperty::sharedInstance().setProperty(kGuideProperty, false);
@@ -88,6 +88,8 @@ protected:
         delegate->didFinishLaunchingWithOptions({});
         writeShots();
     }
+
+    virtual const char* device() const { return "phone5"; }
 
     void TearDown() override {
         testing_support::pumpUntil([] { return MXThreadQueue::sharedInstance().isEmptyQueue(); });
@@ -312,6 +314,48 @@ TEST_F(MakeFlowRoad, PaintedShotShowsThroughTheResultAndTheSavedPictureAndHomeEn
     ASSERT_TRUE(settle([&] { return navigation()->topViewController() == home && !reveal()->isPanelShown(); }));
     EXPECT_EQ(home->dismissals, std::vector<bool>({true}));
     EXPECT_EQ(navigation()->viewControllers().size(), 1u);
+}
+
+// The same road on the tablet, with its own interface files.
+class MakeFlowRoadOnTablet : public MakeFlowRoad {
+protected:
+    const char* device() const override { return "pad"; }
+};
+
+TEST_F(MakeFlowRoadOnTablet, TheResultMenuAndTheShareScreenShowWholeAndHomeEndsTheFlow) {
+    MaskViewController* editor = pickBothShots(openFreshFlow());
+    ASSERT_NE(editor, nullptr);
+    paintAcrossTheMiddle(editor);
+    platform::Clock::shared().advance(0.35);
+    tap(editor->pBtnNext());
+    ASSERT_TRUE(settle([&] { return resultOnTop() != nullptr && isQuiet(); }));
+    ResultViewController* result = resultOnTop();
+    ResultMenuViewController* menu = openMenu(result);
+    ASSERT_NE(menu, nullptr);
+    settle([&] { return isQuiet(); });
+    const QRectF screen = window().view()->bounds();
+    EXPECT_EQ(screen.size(), QSizeF(768, 1024));
+    for (platform::View* button : {static_cast<platform::View*>(menu->pBtnHome()), static_cast<platform::View*>(menu->pBtnShare()),
+                                   static_cast<platform::View*>(menu->pBtnSave()), static_cast<platform::View*>(menu->pBtnSaveDraft()),
+                                   static_cast<platform::View*>(menu->pBtnPrint())}) {
+        const QRectF onWindow(onScreen(button, {0, 0}), onScreen(button, {1, 1}));
+        EXPECT_TRUE(screen.contains(onWindow));
+        EXPECT_GE(onWindow.left(), result->pBtnMenu()->frame().width());
+    }
+    tap(menu->pBtnShare());
+    auto* share = childOf<ShareViewController>(reveal());
+    ASSERT_NE(share, nullptr);
+    ASSERT_TRUE(settle([&] { return isQuiet() && !share->mainImage().isNull(); }));
+    EXPECT_EQ(share->view()->frame(), screen);
+    tap(share->backBtn());
+    ASSERT_TRUE(settle([&] { return childOf<ShareViewController>(reveal()) == nullptr && isQuiet(); }));
+    tap(menu->pBtnHome());
+    auto* popup = childOf<RetakePopupViewController>(menu);
+    ASSERT_NE(popup, nullptr);
+    settle([&] { return isQuiet(); });
+    tap(popup->pCheckBtn());
+    ASSERT_TRUE(settle([&] { return navigation()->topViewController() == home && !reveal()->isPanelShown(); }));
+    EXPECT_EQ(home->dismissals, std::vector<bool>({true}));
 }
 
 TEST_F(MakeFlowRoad, MenuItemsWorkOnTheComposedPictureAndADraftReopensInTheEditorWithItsMask) {

@@ -61,6 +61,14 @@ TEST_F(SteppedClockTest, TimerDueExactlyAtTheEndOfAStepFires) {
     EXPECT_EQ(names(), std::vector<std::string>{"edge"});
 }
 
+TEST_F(SteppedClockTest, ATimerDueARoundingErrorPastTheStepNeverSendsTheClockBack) {
+    clock_.advance(0.1);
+    note(0.2, "edge");                    // due at 0.1 + 0.2, a hair beyond 0.3
+    clock_.advance(0.19999999999999998);  // ends at 0.3, which still counts as due
+    ASSERT_EQ(names(), std::vector<std::string>{"edge"});
+    EXPECT_GE(clock_.now(), fired_[0].second) << "the timer saw a later time than the clock shows after it";
+}
+
 TEST_F(SteppedClockTest, CancelledTimersNeverFire) {
     const Clock::TimerId cancelled = note(0.1, "cancelled");
     note(0.2, "kept");
