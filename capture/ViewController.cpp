@@ -103,6 +103,9 @@ void ViewController::preLoadCameraView() {
     _pCameraView->setFrame(QRectF(0, -height, size.width(), height));
     _pCameraView->setDelegate(this);
     _pCameraView->setParentController(this);
+    _pCameraView->setPhotoImportHook([this](CameraView* camera, const platform::Image& overlay) {
+        photoImport_.present(this, camera, overlay);
+    });
     _pCameraView->initCamera();
     _pCameraView->setTimerShotBackView(_pBackView);
     _pCameraView->setTimerCnt(_pLbCntDown);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "capture/CameraPhotoImport.h"
 #include "capture/CameraViewDelegate.h"
 #include "capture/MakeViewDelegate.h"
 #include "capture/QSWaterDropButton.h"
@@ -82,6 +83,7 @@ public:
     int curViewState() const { return _eCurViewState; }
     double heightShotBase() const { return _fHeightShotBase; }
     CameraView* cameraView() const { return _pCameraView; }
+    CameraPhotoImport& photoImport() { return photoImport_; }
     QSWaterDropButton* _pBtnLoadPhoto() const { return loadPhotoButton_; }
     QPointF ptBtnLoadPhoto() const { return _ptBtnLoadPhoto; }
     platform::View* _pMainView = nullptr;
@@ -119,6 +121,7 @@ private:
 
     CameraView* _pCameraView = nullptr;
     QPointer<QSWaterDropButton> loadPhotoButton_;
+    CameraPhotoImport photoImport_;
     QPointF _ptBtnLoadPhoto;
     int _eCurState = 0;
     int _eCurViewState = 0;
