@@ -43,6 +43,11 @@ void QSStartButton::initialize() {
     _pLbStart->setTextColor(HomeButtonColors::violet());
     _pLbStart->setTextAlignment(Qt::AlignHCenter);
     _pLbStart->setFont(_pLbStart->font().withSize(pad ? 40 : 28));
+    // The box follows the icon, but the caption's face here is wider than the narrow display
+    // face it was drawn for: widen the box to the text so that no letter is cut off.
+    const double textWidth = QSLabel::sizeOfString(_pLbStart->text(), _pLbStart->font()).width();
+    if (textWidth > _pLbStart->bounds().width())
+        _pLbStart->setBounds(QRectF(0, 0, textWidth, _pLbStart->bounds().height()));
     _pAnimView->addSubview(_pLbStart);
 
     _ptMainImgCamera = QPointF(w / 2, h / 2 - _szOriginIcon.height() / 2 - _fMargin);

@@ -1,17 +1,20 @@
 #include "capture/ViewController.h"
 
-#include <thread>
-
 #include "capture/CameraView.h"
 #include "capture/CaptureLayoutClasses.h"
+#include "capture/HomeDrafts.h"
+#include "capture/HomeSidePanels.h"
 #include "capture/MXLoadButton.h"
 #include "capture/MXShotButton.h"
 #include "capture/MakeViewController.h"
 #include "capture/QSStartButton.h"
 #include "capture/QSWaterDropButton.h"
-#include "engine/MXCore.h"
+#include "foundation/MXProperty.h"
 #include "foundation/QSDeviceInfo.h"
-#include "foundation/QSFileManager.h"
+#include "foundation/QSGoogleAnlaytics.h"
+#include "guides/MakerPages.h"
+#include "guides/Tutorial_GuideViewController.h"
+#include "guides/WhatsNewView.h"
 #include "platform/MainQueue.h"
 #include "platform/Trace.h"
 #include "platform/anim/Animator.h"
@@ -73,6 +76,7 @@ void ViewController::viewDidLoad() {
 
 void ViewController::initViews() {
     _fHeightShotBase = QSDeviceInfo::isIphone5() ? 96 : 86;
+    if (navigationController()) navigationController()->setNavigationBarHidden(true);
     const QRectF winFrame = QSDeviceInfo::sharedInstance().getWinFrame();
     view()->setFrame(winFrame);
     _pMainView->setFrame(winFrame);
@@ -87,8 +91,24 @@ void ViewController::initViews() {
     const double bottomHeight = _pMainBottomView->bounds().height();
     _pMainBottomView->setCenter(QPointF(_pMainBottomView->center().x(), _fWinSizeHeight - bottomHeight / 2));
     if (_pBtnMore) _pBtnMore->setText("MORE", QString(), kMoreCaptionColor, 0.5);
+    addMoreAppsArrow();
+    sidePanels_ = std::make_unique<HomeSidePanels>(this, HomeSidePanels::Buttons{_pBtnRight, _pBtnMoreDownArrow});
+    sidePanels_->attach();
     _pBtnShot->setHidden(true);
     preLoadCameraView();
+    drafts_ = new HomeDrafts(this, _pBtnLoadDraft, {_pMainView, {_pBackView, _pBtnShot, _pBtnStart}},
+                             [this](const QString& folder, const QList<QByteArray>& masks) {
+                                 changeToMakeViewController(MakeViewTypeDraft, folder, &masks);
+                             });
+    _pBtnLoadDraft->setDelegate(drafts_);
+    if (MXProperty::sharedInstance().isFirstStart() || MXProperty::sharedInstance().isUpdated()) showWhatsNew();
+    if (MXProperty::sharedInstance().isFirstStart()) {
+        // Presenting needs the screen in its window, which it joins once loaded.
+        QPointer<ViewController> self(this);
+        platform::MainQueue::post([self] {
+            if (self) self->showMovieGuideEmbed();
+        });
+    }
 }
 
 void ViewController::preLoadCameraView() {
@@ -135,8 +155,29 @@ void ViewController::placeCameraView(double centerY) {
     if (_pBackView && !QSDeviceInfo::isPad()) _pBackView->setCenter(_pBackView->center() + QPointF(0, shift));
 }
 
+void ViewController::addMoreAppsArrow() {
+    if (!_pBtnMore) return;
+    const QSizeF arrow(16, 11);
+    _pBtnMoreDownArrow = new QSButton(QRectF(QPointF(0, 0), arrow));
+    _pBtnMoreDownArrow->setUserInteractionEnabled(false);
+    _pBtnMoreDownArrow->setCenterImageName("btn_more_arrow.png", kIconScale);
+    _pBtnMoreDownArrow->setCenter(QPointF(_pBtnMore->bounds().width() / 2,
+                                          _pBtnMore->bounds().height() - arrow.height() - 3));
+    _pBtnMore->addSubview(_pBtnMoreDownArrow);
+}
+
+void ViewController::showWhatsNew() {
+    WhatsNewView* news = WhatsNewView::loadFromLayout();
+    if (!news) {
+        MX_TRACE_FAILED();
+        return;
+    }
+    (QSDeviceInfo::isPad() ? view() : _pMainView)->addSubview(news);
+}
+
 void ViewController::initValues() {
     _fSideViewOffset = _pBtnLeft->frame().right() + 6;
+    sidePanels_->setSettingOffset(_fSideViewOffset);
     _offsetBtnStartMain = _pBtnStart->center();
     _offsetBtnStartCamera = QSDeviceInfo::isPad() ? _pBtnShot->center() : QPointF(132, _fHeightShotBase / 2);
     resetValues();
@@ -144,7 +185,6 @@ void ViewController::initValues() {
 
 void ViewController::resetValues() {
     _eCurState = 0;
-    _eCurViewState = 0;
     _pBtnStart->setTag(TagStart);
     _pBtnShot->setTag(TagShot);
     _pBtnRight->setTag(TagSetting);
@@ -333,15 +373,12 @@ void ViewController::btnClicked(platform::Control* sender) {
         _pBtnLeft->setTag(TagTimerOn);
         showLoadPhotoButtonAgain();
         break;
-    case TagMore:
-    case TagSetting:
-    case TagMoreApps:
-    case TagLoadDraft:
-    case TagTutorial:
-    case TagInstagram:
-        // Side panels, the tutorial and the social page open through their own screens.
-        MX_TRACE("not wired yet: %d", sender->tag());
-        break;
+    case TagMore: btnMoreClicked(); break;
+    case TagSetting: btnSettingClicked(); break;
+    case TagMoreApps: btnMoreAppClicked(); break;
+    case TagLoadDraft: break;  // the button tells its delegate when it has grown
+    case TagTutorial: openTutorial(); break;
+    case TagInstagram: goInstagram(); break;
     default: MX_TRACE_FAILED(); break;
     }
 }
@@ -402,36 +439,28 @@ void ViewController::changeToMakeViewController(int type, const QString& dirPath
     QSTransitionController::transitionViewControllerPush(navigation, this, make, platform::TransitionDirection::FromTop);
 }
 
-QList<QByteArray> ViewController::loadImageToMXCore(const QString& draftFolder) {
-    QSFileManager& files = QSFileManager::sharedManager();
-    const QString shotFolder = QString("%1/%2").arg(draftFolder, "original");
-    QStringList entries = files.listDirPath(shotFolder, false).value_or(QStringList());
-    // Shot k must land in slot k - 1, whatever order the folder lists them in.
-    std::sort(entries.begin(), entries.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
-    MXCore& core = MXCore::sharedInstance();
-    for (int i = 0; i < entries.size() && i < kDraftSlots; ++i) {
-        const auto bytes = files.loadData(QString("%1/%2/%3").arg(draftFolder, "original", entries[i]));
-        if (bytes) core.setPreviewImage(*bytes, i);
-    }
-    core.warpPreviewImage();
-    QList<QByteArray> masks;
-    for (int i = 1; i <= kDraftSlots; ++i) {
-        masks.append(files.loadData(QString("%1/%2/%3_m.dat").arg(draftFolder, "mask").arg(i)).value_or(QByteArray()));
-    }
-    return masks;
+int ViewController::curViewState() const { return sidePanels_ ? sidePanels_->curViewState() : 0; }
+
+void ViewController::btnSettingClicked() { sidePanels_->btnSettingClicked(); }
+
+void ViewController::btnMoreClicked() { sidePanels_->btnMoreClicked(); }
+
+void ViewController::btnMoreAppClicked() { sidePanels_->btnMoreAppClicked(); }
+
+void ViewController::openTutorial() {
+    auto* tutorial = new Tutorial_GuideViewController();
+    addChildViewController(tutorial);
+    view()->addSubview(tutorial->view());
 }
 
-void ViewController::draftViewDraftSelected(const QString& draftFolder) {
-    QPointer<ViewController> self(this);
-    std::thread([self, draftFolder] {
-        QList<QByteArray> masks = loadImageToMXCore(draftFolder);
-        platform::MainQueue::post([self, draftFolder, masks] {
-            if (self) self->loadMaskView(draftFolder, masks);
-        });
-    }).detach();
+void ViewController::goInstagram() {
+    QSGoogleAnlaytics::trackEventCategory(QSAnalyticsCategoryMarketing, "go_instagram_main");
+    MakerPages::openPhotoPage();
 }
 
-void ViewController::loadMaskView(const QString& draftFolder, const QList<QByteArray>& masks) {
-    changeToMakeViewController(MakeViewTypeDraft, draftFolder, &masks);
-    _pBtnLoadDraft->backToNormal();
+void ViewController::goFacebook() {
+    QSGoogleAnlaytics::trackEventCategory(QSAnalyticsCategoryMarketing, "fb_like_main");
+    MakerPages::openSocialPage();
 }
+
+void ViewController::goTwitter() { MakerPages::openMicroblogPage(); }

@@ -13,6 +13,7 @@
 #include "capture/CameraViewDelegate.h"
 #include "capture/MakeViewDelegate.h"
 #include "capture/QSWaterDropButton.h"
+#include "guides/GuideMoviePresenter.h"
 #include "platform/controller/ViewController.h"
 
 namespace platform {
@@ -20,6 +21,8 @@ class Control;
 class View;
 }
 class CameraView;
+class HomeDrafts;
+class HomeSidePanels;
 class MXLoadButton;
 class MXShotButton;
 class QSButton;
@@ -73,14 +76,25 @@ public:
     void childViewDismissed(bool goHome) override;
     void changeToMakeViewController(int type, const QString& dirPath, const QList<QByteArray>* masks);
 
-    // Fills the engine from a draft folder and returns its mask list: one entry per slot,
-    // empty where the draft holds no mask.
-    static QList<QByteArray> loadImageToMXCore(const QString& draftFolder);
-    void loadMaskView(const QString& draftFolder, const QList<QByteArray>& masks);
-    void draftViewDraftSelected(const QString& draftFolder);
+    // Side panels, through the side-panel container holding this screen.
+    void btnSettingClicked();
+    void btnMoreClicked();
+    void btnMoreAppClicked();
+    // The maker's pages and the guide movie.
+    void goInstagram();
+    void goFacebook();
+    void goTwitter();
+    void showMovieGuideEmbed() { movieGuide_.showMovieGuideEmbed(); }
+    void showMovieGuide() { movieGuide_.showMovieGuide(); }
+    void finishedGetVimeoURL(const QString& streamAddress) { movieGuide_.finishedGetVimeoURL(streamAddress); }
+    void failToGetVideoURL() { movieGuide_.failToGetVideoURL(); }
 
     int curState() const { return _eCurState; }
-    int curViewState() const { return _eCurViewState; }
+    int curViewState() const;
+    HomeDrafts* drafts() const { return drafts_; }
+    // The mask list handed to the make flow last.
+    const QList<QByteArray>& draftMasks() const { return draftMasks_; }
+    HomeSidePanels* sidePanels() const { return sidePanels_.get(); }
     double heightShotBase() const { return _fHeightShotBase; }
     CameraView* cameraView() const { return _pCameraView; }
     CameraPhotoImport& photoImport() { return photoImport_; }
@@ -101,6 +115,7 @@ public:
     QSLabel* _pLbCntDown = nullptr;
     platform::View* _pViewTankenCount = nullptr;
     QSLabel* _pLbTakenCnt = nullptr;
+    QSButton* _pBtnMoreDownArrow = nullptr;
 
 private:
     // What a corner button shows in one state.
@@ -123,8 +138,14 @@ private:
     QPointer<QSWaterDropButton> loadPhotoButton_;
     CameraPhotoImport photoImport_;
     QPointF _ptBtnLoadPhoto;
+    void addMoreAppsArrow();
+    void showWhatsNew();
+    void openTutorial();
+
+    std::unique_ptr<HomeSidePanels> sidePanels_;
+    HomeDrafts* drafts_ = nullptr;
+    GuideMoviePresenter movieGuide_{this};
     int _eCurState = 0;
-    int _eCurViewState = 0;
     double _fHeightShotBase = 86;
     double _fWinSizeHeight = 0;
     double _fSideViewOffset = 0;

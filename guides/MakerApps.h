@@ -27,13 +27,33 @@ inline constexpr int kBottomPanelCount = 3;
 inline constexpr long long kOwnStoreId = 810000000;
 inline constexpr const char* kStoreHost = "apps.multiplo.invalid";
 inline constexpr const char* kAffiliateToken = "mx1";
-inline constexpr const char* kSocialPageId = "100000000000001";
-inline constexpr const char* kSocialWebPage = "https://m.social.multiplo.invalid/multiplo";
-inline constexpr const char* kMicroblogWebPage = "https://m.microblog.multiplo.invalid/multiplo";
-inline constexpr const char* kPhotoAccount = "multiplo";
-inline constexpr const char* kPhotoWebPage = "https://photos.multiplo.invalid/multiplo";
+// The maker's pages are build settings: a build may define any of these macros (for example
+// -DMX_PHOTO_ACCOUNT='"someone"' in CMAKE_CXX_FLAGS); the placeholders below stand otherwise.
+#ifndef MX_SOCIAL_PAGE_ID
+#define MX_SOCIAL_PAGE_ID "100000000000001"
+#endif
+#ifndef MX_SOCIAL_WEB_PAGE
+#define MX_SOCIAL_WEB_PAGE "https://m.social.multiplo.invalid/multiplo"
+#endif
+#ifndef MX_MICROBLOG_WEB_PAGE
+#define MX_MICROBLOG_WEB_PAGE "https://m.microblog.multiplo.invalid/multiplo"
+#endif
+#ifndef MX_PHOTO_ACCOUNT
+#define MX_PHOTO_ACCOUNT "multiplo"
+#endif
+#ifndef MX_PHOTO_WEB_PAGE
+#define MX_PHOTO_WEB_PAGE "https://photos.multiplo.invalid/multiplo"
+#endif
+#ifndef MX_GUIDE_VIDEO_PAGE
+#define MX_GUIDE_VIDEO_PAGE "https://video.multiplo.invalid/guide"
+#endif
+inline constexpr const char* kSocialPageId = MX_SOCIAL_PAGE_ID;
+inline constexpr const char* kSocialWebPage = MX_SOCIAL_WEB_PAGE;
+inline constexpr const char* kMicroblogWebPage = MX_MICROBLOG_WEB_PAGE;
+inline constexpr const char* kPhotoAccount = MX_PHOTO_ACCOUNT;
+inline constexpr const char* kPhotoWebPage = MX_PHOTO_WEB_PAGE;
 inline constexpr const char* kSupportAddress = "support@multiplo.invalid";
-inline constexpr const char* kGuideVideoPage = "https://video.multiplo.invalid/guide";
+inline constexpr const char* kGuideVideoPage = MX_GUIDE_VIDEO_PAGE;
 
 // The app's identifier and address for the idiom in use.
 inline long long storeIdFor(const MakerApp& app, bool pad) { return pad && app.padStoreId ? app.padStoreId : app.storeId; }

@@ -28,11 +28,20 @@ void MoreAppsViewController::viewDidLoad() {
 
 void MoreAppsViewController::initViews() {
     view()->setFrame(QSDeviceInfo::sharedInstance().getWinFrame());
-    if (_pContentView) {
-        const double height = view()->bounds().height();
-        _pContentView->setCenter(QPointF(_pContentView->center().x(), height - _pContentView->bounds().height() / 2));
-    }
+    placeContentAtBottom();
     for (size_t tag = 0; tag < appButtons_.size(); ++tag) appButtons_[tag]->setTag(int(tag));
+}
+
+void MoreAppsViewController::viewWillAppear(bool animated) {
+    QSGoogleAnlayticsTrackedViewController::viewWillAppear(animated);
+    // The side-panel container may have given the view the height it reveals.
+    placeContentAtBottom();
+}
+
+void MoreAppsViewController::placeContentAtBottom() {
+    if (!_pContentView) return;
+    const double height = view()->bounds().height();
+    _pContentView->setCenter(QPointF(_pContentView->center().x(), height - _pContentView->bounds().height() / 2));
 }
 
 void MoreAppsViewController::btnClicked(platform::Control* sender) {

@@ -23,6 +23,7 @@ public:
 
     void bindOutlets(platform::Outlets& outlets) override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void initViews();
     void btnClicked(platform::Control* sender);
     void presentAppStoreForID(long long storeId, platform::StoreProductSheetDelegate* delegate,
@@ -33,6 +34,8 @@ public:
     const std::vector<QSButton*>& appButtons() const { return appButtons_; }
 
 private:
+    void placeContentAtBottom();
+
     platform::View* _pContentView = nullptr;
     std::vector<QSButton*> appButtons_;
 };

@@ -1,6 +1,5 @@
 #include "guides/MoreViewController.h"
 
-#include <QFileInfo>
 #include <QUrl>
 
 #include "foundation/MXProperty.h"
@@ -9,11 +8,7 @@
 #include "guides/AppStoreSheetPresenter.h"
 #include "guides/GuideLayoutClasses.h"
 #include "guides/MakerApps.h"
-#include "guides/QSMoviePlayerController.h"
-#include "guides/VimeoHelper.h"
-#include "foundation/QSNetworkUtil.h"
-#include "ui/QSIndicator_FullSize.h"
-#include "platform/AppPaths.h"
+#include "guides/MakerPages.h"
 #include "platform/Trace.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/layout/Outlets.h"
@@ -32,34 +27,18 @@ bool openAddress(const QString& address) { return platform::DesktopServices::ope
 }  // namespace
 
 MoreViewController::MoreViewController()
-    : QSGoogleAnlayticsTrackedViewController(QStringLiteral("MoreViewController"), guideLayoutName(QStringLiteral("MoreViewController"))) {}
+    : QSGoogleAnlayticsTrackedViewController(QStringLiteral("MoreViewController"), guideLayoutName(QStringLiteral("MoreViewController"))),
+      movie_(this) {}
 
 MoreViewController::~MoreViewController() { MX_TRACE("%s", __func__); }
 
-void MoreViewController::showMovieGuide() {
-    if (!QSNetworkUtil::isNetworkAvailable()) {
-        showMovieGuideEmbed();
-        return;
-    }
-    QSIndicator_FullSize::sharedInstance().startIndicatorAnimation();
-    // A search still running is dropped with its helper, without an answer.
-    _pVimeoPlayer = std::make_unique<VimeoHelper>();
-    _pVimeoPlayer->getVimeoRedirectUrlWithUrl(QString::fromLatin1(MakerApps::kGuideVideoPage), this);
-}
+void MoreViewController::showMovieGuide() { movie_.showMovieGuide(); }
 
-void MoreViewController::finishedGetVimeoURL(const QString& streamAddress) {
-    auto* player = new QSMoviePlayerController(QUrl(streamAddress));
-    player->setControlStyle(platform::MoviePlayerViewController::ControlStyle::Fullscreen);
-    player->presentFrom(this, true);
-    if (presentedViewController() != player) delete player;
-    QSIndicator_FullSize::sharedInstance().stopindicatorAnimation();
-}
+void MoreViewController::finishedGetVimeoURL(const QString& streamAddress) { movie_.finishedGetVimeoURL(streamAddress); }
 
-void MoreViewController::failToGetVideoURL() {
-    MX_TRACE("%s", __func__);
-    QSIndicator_FullSize::sharedInstance().stopindicatorAnimation();
-    showMovieGuideEmbed();
-}
+void MoreViewController::failToGetVideoURL() { movie_.failToGetVideoURL(); }
+
+void MoreViewController::showMovieGuideEmbed() { movie_.showMovieGuideEmbed(); }
 
 void MoreViewController::bindOutlets(platform::Outlets& outlets) {
     outlets.bind("_pScroll", &_pScroll);
@@ -129,18 +108,18 @@ void MoreViewController::btnClicked(platform::Control* sender) {
             return;
         case kTagSocial:
             track("fb_like");
-            openSocialPage();
+            MakerPages::openSocialPage();
             return;
         case kTagMicroblog:
             track("go_twitter");
-            openAddress(QString::fromLatin1(MakerApps::kMicroblogWebPage));
+            MakerPages::openMicroblogPage();
             return;
         case kTagMail:
             exportToEmail(this);
             return;
         case kTagPhotos:
             track("go_instagram");
-            openPhotoPage();
+            MakerPages::openPhotoPage();
             return;
         default:
             break;
@@ -151,22 +130,6 @@ void MoreViewController::btnClicked(platform::Control* sender) {
         return;
     }
     MX_TRACE_FAILED();
-}
-
-void MoreViewController::openSocialPage() {
-    const QUrl app(QStringLiteral("fb://profile/%1").arg(QString::fromLatin1(MakerApps::kSocialPageId)));
-    if (platform::DesktopServices::canOpenUrl(app)) {
-        platform::DesktopServices::openUrl(app);
-        return;
-    }
-    MX_TRACE("no facebook app");
-    openAddress(QString::fromLatin1(MakerApps::kSocialWebPage));
-}
-
-void MoreViewController::openPhotoPage() {
-    const QUrl app(QStringLiteral("instagram://user?username=%1").arg(QString::fromLatin1(MakerApps::kPhotoAccount)));
-    if (platform::DesktopServices::canOpenUrl(app)) platform::DesktopServices::openUrl(app);
-    else openAddress(QString::fromLatin1(MakerApps::kPhotoWebPage));
 }
 
 void MoreViewController::openMakerApp(int index) {
@@ -201,21 +164,4 @@ void MoreViewController::presentAppStoreForID(long long storeId, platform::Store
 void MoreViewController::productViewControllerDidFinish(platform::StoreProductSheet*) {
     MX_TRACE("%s", __func__);
     dismissViewController(true);
-}
-
-QString MoreViewController::guideMovieResourceName() {
-    return platform::LayoutLoader::nameForIdiom(QStringLiteral("mx_pro_final")) + QStringLiteral(".mp4");
-}
-
-void MoreViewController::showMovieGuideEmbed() {
-    const QString path = platform::AppPaths::resource(guideMovieResourceName());
-    if (!QFileInfo::exists(path)) {
-        MX_TRACE("no guide movie [%s]", qPrintable(path));
-        return;
-    }
-    auto* player = new QSMoviePlayerController(QUrl::fromLocalFile(path));
-    player->view()->setFrame(view()->frame());
-    player->view()->setBackgroundColor(Qt::black);
-    player->presentFrom(this, true);
-    if (presentedViewController() != player) delete player;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "guides/GuideMoviePresenter.h"
 #include "guides/VimeoDelegate.h"
 
 #include "foundation/QSGoogleAnlayticsTrackedViewController.h"
@@ -19,7 +20,6 @@ class View;
 class QSButton;
 class QSLabel;
 class QSShadeButton;
-class VimeoHelper;
 
 // The left side panel: version, guide movie, rating, the maker's pages, support mail and the
 // maker's other apps. Every button goes through btnClicked() by its tag.
@@ -52,7 +52,6 @@ public:
 
     // The store page that asks for a rating, by system version.
     static QString rateAddressForSystemVersion(const QString& version);
-    static QString guideMovieResourceName();
 
     platform::ScrollView* scroll() const { return _pScroll; }
     platform::View* contentView() const { return _pContentView; }
@@ -60,8 +59,6 @@ public:
     platform::Control* buttonWithTag(int tag) const;
 
 private:
-    void openSocialPage();
-    void openPhotoPage();
     void openMakerApp(int index);
 
     platform::ScrollView* _pScroll = nullptr;
@@ -75,5 +72,5 @@ private:
     std::vector<QSButton*> appButtons_;
     QSLabel* _pLbVersion = nullptr;
     QSLabel* _pLbGuideMovie = nullptr;
-    std::unique_ptr<VimeoHelper> _pVimeoPlayer;
+    GuideMoviePresenter movie_;
 };

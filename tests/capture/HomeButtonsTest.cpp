@@ -168,13 +168,32 @@ TEST_P(StartLayout, IconAboveLabelAroundTheMiddle) {
     const QSizeF icon = BundleImages::named(GetParam().icon).size() * GetParam().iconScale;
     EXPECT_EQ(start->shootImage()->bounds().size(), icon);
     EXPECT_TRUE(sameImage(start->shootImage()->image(), GetParam().icon));
-    EXPECT_NEAR(start->startLabel()->bounds().width(), 1.1 * icon.width(), 1e-9);
+    const double captionWidth = QSLabel::sizeOfString("START", start->startLabel()->font()).width();
+    EXPECT_NEAR(start->startLabel()->bounds().width(), std::max(1.1 * icon.width(), captionWidth), 1e-9);
     EXPECT_DOUBLE_EQ(start->startLabel()->font().pointSize(), GetParam().fontSize);
     EXPECT_EQ(start->startLabel()->text(), "START");
     EXPECT_EQ(start->shootImage()->center(), QPointF(100, 100 - icon.height() / 2 - 5));
     EXPECT_EQ(start->startLabel()->center(), QPointF(100, 100 + icon.height() / 2 + 5));
     EXPECT_EQ(start->blackView(), nullptr) << "no shade view";
     EXPECT_FALSE(start->animView()->isUserInteractionEnabled());
+}
+
+// The caption is drawn whole: no letter touches the edges of its box.
+TEST_P(StartLayout, CaptionIsNotCutOff) {
+    useDevice(GetParam().profile);
+    auto* start = place(new QSStartButton(QRectF(60, 200, 200, 200)));
+    start->awakeFromLayout();
+    const QImage caption = start->startLabel()->snapshot(2.0).convertToFormat(QImage::Format_ARGB32);
+    auto inkInColumn = [&](int x) {
+        for (int y = 0; y < caption.height(); ++y)
+            if (qAlpha(caption.pixel(x, y)) > 40) return true;
+        return false;
+    };
+    int inked = 0;
+    for (int x = 0; x < caption.width(); ++x) inked += inkInColumn(x);
+    EXPECT_GT(inked, caption.width() / 3);
+    EXPECT_FALSE(inkInColumn(0));
+    EXPECT_FALSE(inkInColumn(caption.width() - 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, StartLayout,

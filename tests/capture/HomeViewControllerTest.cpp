@@ -53,6 +53,8 @@ protected:
         platform::CameraSource::setFactoryForTesting({});
     }
     void open(const QString& profile) {
+        // Not the first start: no what's-new overlay over the buttons.
+        QSFileManager::sharedManager().setPropertyFloat(2.3f, "PROPERTY_KEY_VERSION");
         useProfile(profile);
         QSDeviceInfo::resetTabletAnswerForTesting();
         platform::LayoutLoader::clearRequestedNames();
@@ -259,38 +261,5 @@ TEST_P(HomeScreen, TimerEventsChangeTheShutterAndTheLeftButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, HomeScreen, testing::Values("phone5", "pad"));
-
-class HomeDraftLoad : public testing_support::ScreenFixture {};
-
-TEST_F(HomeDraftLoad, ShotsFillSlotsInNumberOrderAndMissingMasksAreEmpty) {
-    const QString draft = "draft_7";
-    QDir documents(platform::AppPaths::documents());
-    ASSERT_TRUE(documents.mkpath(draft + "/original"));
-    ASSERT_TRUE(documents.mkpath(draft + "/mask"));
-    for (int k = 1; k <= 4; ++k) {
-        QImage shot(64, 48, QImage::Format_RGB32);
-        shot.fill(QColor(40 * k, 0, 0));
-        QFile file(documents.filePath(QString("%1/original/%2").arg(draft).arg(k)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(platform::JpegCodec::encode(shot, 0.9f));
-    }
-    for (int k = 2; k <= 4; ++k) {
-        QFile mask(documents.filePath(QString("%1/mask/%2_m.dat").arg(draft).arg(k)));
-        ASSERT_TRUE(mask.open(QIODevice::WriteOnly));
-        mask.write(QByteArray(8, char(k)));
-    }
-    const QList<QByteArray> masks = ViewController::loadImageToMXCore(draft);
-    ASSERT_EQ(masks.size(), 6);
-    EXPECT_TRUE(masks[0].isEmpty());
-    for (int k = 2; k <= 4; ++k) EXPECT_EQ(masks[k - 1], QByteArray(8, char(k))) << k;
-    EXPECT_TRUE(masks[4].isEmpty());
-    EXPECT_TRUE(masks[5].isEmpty());
-}
-
-TEST_F(HomeDraftLoad, MissingDraftGivesSixEmptyMasks) {
-    const QList<QByteArray> masks = ViewController::loadImageToMXCore("no_such_draft");
-    ASSERT_EQ(masks.size(), 6);
-    for (const QByteArray& m : masks) EXPECT_TRUE(m.isEmpty());
-}
 
 }  // namespace
