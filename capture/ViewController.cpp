@@ -223,16 +223,20 @@ void ViewController::changeToCameraView(bool animated) {
         if (_pCameraView) placeCameraView(_pCameraView->bounds().height() / 2);
         if (QSDeviceInfo::isPad() && _pViewTankenCount) _pViewTankenCount->setHidden(false);
     };
+    runStateChange(animated, platform::AnimationCurve::EaseIn, changes, &ViewController::changeToCameraTransactionDidDone);
+}
+
+void ViewController::runStateChange(bool animated, platform::AnimationCurve curve, const std::function<void()>& changes,
+                                    void (ViewController::*done)()) {
     if (!animated) {
         changes();
-        changeToCameraTransactionDidDone();
+        (this->*done)();
         return;
     }
     QPointer<ViewController> self(this);
-    platform::Animator::shared().animate(kStateChangeSeconds, 0, {platform::AnimationCurve::EaseIn, false}, changes,
-                                         [self](bool) {
-                                             if (self) self->changeToCameraTransactionDidDone();
-                                         });
+    platform::Animator::shared().animate(kStateChangeSeconds, 0, {curve, false}, changes, [self, done](bool) {
+        if (self) (self.data()->*done)();
+    });
 }
 
 void ViewController::changeToCameraTransactionDidDone() {
@@ -251,16 +255,7 @@ void ViewController::changeToMainView(bool animated) {
         if (QSDeviceInfo::isPad() && _pViewTankenCount) _pViewTankenCount->setHidden(true);
         setButtonState(0);
     };
-    if (!animated) {
-        changes();
-        changeToMainTransactionDidDone();
-        return;
-    }
-    QPointer<ViewController> self(this);
-    platform::Animator::shared().animate(kStateChangeSeconds, 0, {platform::AnimationCurve::EaseOut, false}, changes,
-                                         [self](bool) {
-                                             if (self) self->changeToMainTransactionDidDone();
-                                         });
+    runStateChange(animated, platform::AnimationCurve::EaseOut, changes, &ViewController::changeToMainTransactionDidDone);
 }
 
 void ViewController::changeToMainTransactionDidDone() { _pBtnStart->changeViewAnimationDone(); }

@@ -6,6 +6,7 @@
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "capture/MakeViewDelegate.h"
 #include "capture/QSWaterDropButton.h"
 #include "guides/GuideMoviePresenter.h"
+#include "platform/anim/AnimationCurve.h"
 #include "platform/controller/ViewController.h"
 
 namespace platform {
@@ -130,6 +132,9 @@ private:
     bool hasMainOutlets() const;
     // The capture view and, on phones, the countdown backdrop over it slide together.
     void placeCameraView(double centerY);
+    // The changes of a state change, in one slide or at once, then its ending.
+    void runStateChange(bool animated, platform::AnimationCurve curve, const std::function<void()>& changes,
+                        void (ViewController::*done)());
     void removeLoadPhotoButton();
     void hideLoadPhotoButton();
     void showLoadPhotoButtonAgain();
