@@ -104,10 +104,11 @@ TEST_P(HomeDraftBrowser, OpensWhenTheLoadButtonHasGrownAndPutsItBackWhenLeft) {
     EXPECT_TRUE(home->_pBtnLoadDraft->isUserInteractionEnabled());
     if (pad) {
         // The shutter stays above the countdown backdrop.
-        EXPECT_EQ(home->view()->subviews().back(), home->_pBackView);
-        platform::View* strip = home->_pBtnStart->superview();
-        EXPECT_EQ(strip->subviews().back(), home->_pBtnStart);
-        EXPECT_EQ(indexIn(strip, home->_pBtnShot), int(strip->subviews().size()) - 2);
+        platform::View* root = home->view();
+        const int last = int(root->subviews().size()) - 1;
+        EXPECT_EQ(indexIn(root, home->_pBtnStart), last);
+        EXPECT_EQ(indexIn(root, home->_pBtnShot), last - 1);
+        EXPECT_EQ(indexIn(root, home->_pBackView), last - 2);
     }
 }
 
