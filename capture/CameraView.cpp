@@ -666,6 +666,11 @@ void CameraView::showPicker() {
         return;
     }
     importHook_(this, _pImgOvelayView->image());
+    // On tablets the camera keeps running beside the library until the crop screen covers it.
+    if (!QSDeviceInfo::isPad()) importShown();
+}
+
+void CameraView::importShown() {
     if (_pCamera) _pCamera->stopRunningSession();
     listenToVolumeKey(false);
 }

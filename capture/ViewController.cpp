@@ -124,7 +124,7 @@ void ViewController::preLoadCameraView() {
     _pCameraView->setDelegate(this);
     _pCameraView->setParentController(this);
     _pCameraView->setPhotoImportHook([this](CameraView* camera, const platform::Image& overlay) {
-        photoImport_.present(this, camera, overlay);
+        photoImport_.present(this, camera, overlay, loadPhotoButton_);
     });
     _pCameraView->initCamera();
     _pCameraView->setTimerShotBackView(_pBackView);

@@ -20,6 +20,7 @@
 #include "platform/camera/CameraSource.h"
 #include "platform/camera/SampleCaptureSession.h"
 #include "platform/photos/PhotoGridViewController.h"
+#include "platform/controller/PopoverController.h"
 #include "platform/photos/PhotoPickerController.h"
 #include "tests/support/TempDir.h"
 #include "platform/controller/NavigationController.h"
@@ -174,25 +175,39 @@ TEST_P(HomeScreen, PhotoLibraryButtonSqueezesOutAndHidesWhileTheTimerIsOn) {
 
 TEST_P(HomeScreen, ThePhotoLibraryButtonImportsAPhotoAsTheNextShot) {
     open(GetParam());
-    testing_support::TempDir library;
+    testing_support::TempDir photos;
     QImage photo(300, 400, QImage::Format_RGB32);
     photo.fill(Qt::darkCyan);
-    ASSERT_TRUE(photo.save(library.file("1.png")));
-    home->photoImport().setLibraryForTesting(platform::PhotoLibrary(library.path()));
+    ASSERT_TRUE(photo.save(photos.file("1.png")));
+    home->photoImport().setLibraryForTesting(platform::PhotoLibrary(photos.path()));
     startCamera();
     advance(1.0);
     tap(centreOf(home->_pBtnLoadPhoto()));
     advance(1.0);
-    ASSERT_NE(home->photoImport().picker(), nullptr);
-    platform::PhotoPickerController* picker = home->photoImport().picker()->_pImagePicker();
-    EXPECT_EQ(home->presentedViewController(), picker);
-    camera->camera()->waitUntilIdle();
-    EXPECT_FALSE(camera->camera()->isSessionRunning()) << "the camera rests while the library shows";
-
-    tap(centreOf(picker->grid()->cells().front()));
+    CameraPhotoImport& import = home->photoImport();
+    platform::PhotoPickerController* library = nullptr;
+    if (QSDeviceInfo::isPad()) {
+        ASSERT_NE(import.popover(), nullptr);
+        EXPECT_TRUE(import.popover()->isVisible());
+        library = dynamic_cast<platform::PhotoPickerController*>(import.popover()->contentViewController());
+        camera->camera()->waitUntilIdle();
+        EXPECT_TRUE(camera->camera()->isSessionRunning()) << "the camera runs beside the popover";
+    } else {
+        ASSERT_NE(import.picker(), nullptr);
+        library = import.picker()->_pImagePicker();
+        EXPECT_EQ(home->presentedViewController(), library);
+    }
+    ASSERT_NE(library, nullptr);
+    tap(centreOf(library->grid()->cells().front()));
     advance(1.0);
-    auto* crop = dynamic_cast<QSPickerViewController*>(picker->topViewController());
+    auto* crop = QSDeviceInfo::isPad() ? import.cropController() : dynamic_cast<QSPickerViewController*>(library->topViewController());
     ASSERT_NE(crop, nullptr);
+    if (QSDeviceInfo::isPad()) {
+        EXPECT_FALSE(import.popover()->isVisible());
+        EXPECT_EQ(home->presentedViewController(), crop);
+    }
+    camera->camera()->waitUntilIdle();
+    EXPECT_FALSE(camera->camera()->isSessionRunning()) << "the camera rests while the crop screen covers it";
     tap(centreOf(crop->_pBtnDone()));
     ASSERT_TRUE(pumpUntilTaken(1));
     ASSERT_TRUE(testing_support::pumpUntil([&] {
