@@ -1,7 +1,5 @@
 #include "capture/ViewController.h"
 
-#include <thread>
-
 #include "capture/CameraView.h"
 #include "capture/CaptureLayoutClasses.h"
 #include "capture/HomeDrafts.h"
@@ -11,7 +9,6 @@
 #include "capture/MakeViewController.h"
 #include "capture/QSStartButton.h"
 #include "capture/QSWaterDropButton.h"
-#include "engine/MXCore.h"
 #include "foundation/MXProperty.h"
 #include "foundation/QSDeviceInfo.h"
 #include "foundation/QSGoogleAnlaytics.h"
@@ -126,6 +123,9 @@ void ViewController::preLoadCameraView() {
     _pCameraView->setFrame(QRectF(0, -height, size.width(), height));
     _pCameraView->setDelegate(this);
     _pCameraView->setParentController(this);
+    _pCameraView->setPhotoImportHook([this](CameraView* camera, const platform::Image& overlay) {
+        photoImport_.present(this, camera, overlay);
+    });
     _pCameraView->initCamera();
     _pCameraView->setTimerShotBackView(_pBackView);
     _pCameraView->setTimerCnt(_pLbCntDown);
@@ -223,16 +223,20 @@ void ViewController::changeToCameraView(bool animated) {
         if (_pCameraView) placeCameraView(_pCameraView->bounds().height() / 2);
         if (QSDeviceInfo::isPad() && _pViewTankenCount) _pViewTankenCount->setHidden(false);
     };
+    runStateChange(animated, platform::AnimationCurve::EaseIn, changes, &ViewController::changeToCameraTransactionDidDone);
+}
+
+void ViewController::runStateChange(bool animated, platform::AnimationCurve curve, const std::function<void()>& changes,
+                                    void (ViewController::*done)()) {
     if (!animated) {
         changes();
-        changeToCameraTransactionDidDone();
+        (this->*done)();
         return;
     }
     QPointer<ViewController> self(this);
-    platform::Animator::shared().animate(kStateChangeSeconds, 0, {platform::AnimationCurve::EaseIn, false}, changes,
-                                         [self](bool) {
-                                             if (self) self->changeToCameraTransactionDidDone();
-                                         });
+    platform::Animator::shared().animate(kStateChangeSeconds, 0, {curve, false}, changes, [self, done](bool) {
+        if (self) (self.data()->*done)();
+    });
 }
 
 void ViewController::changeToCameraTransactionDidDone() {
@@ -251,16 +255,7 @@ void ViewController::changeToMainView(bool animated) {
         if (QSDeviceInfo::isPad() && _pViewTankenCount) _pViewTankenCount->setHidden(true);
         setButtonState(0);
     };
-    if (!animated) {
-        changes();
-        changeToMainTransactionDidDone();
-        return;
-    }
-    QPointer<ViewController> self(this);
-    platform::Animator::shared().animate(kStateChangeSeconds, 0, {platform::AnimationCurve::EaseOut, false}, changes,
-                                         [self](bool) {
-                                             if (self) self->changeToMainTransactionDidDone();
-                                         });
+    runStateChange(animated, platform::AnimationCurve::EaseOut, changes, &ViewController::changeToMainTransactionDidDone);
 }
 
 void ViewController::changeToMainTransactionDidDone() { _pBtnStart->changeViewAnimationDone(); }

@@ -6,16 +6,22 @@
 #include "capture/CameraViewGuideHook.h"
 #include "capture/MXShotButton.h"
 #include "capture/MakeViewController.h"
+#include "capture/QSCameraUtil.h"
+#include "capture/QSImagePicker.h"
+#include "capture/QSPickerViewController.h"
 #include "capture/QSStartButton.h"
 #include "capture/ViewController.h"
 #include "foundation/QSDeviceInfo.h"
-#include "foundation/QSFileManager.h"
 #include "platform/AppPaths.h"
 #include "foundation/MXThreadQueue.h"
+#include "foundation/QSFileManager.h"
 #include "platform/JpegCodec.h"
 #include "platform/Trace.h"
 #include "platform/camera/CameraSource.h"
 #include "platform/camera/SampleCaptureSession.h"
+#include "platform/photos/PhotoGridViewController.h"
+#include "platform/photos/PhotoPickerController.h"
+#include "tests/support/TempDir.h"
 #include "platform/controller/NavigationController.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/view/View.h"
@@ -164,6 +170,38 @@ TEST_P(HomeScreen, PhotoLibraryButtonSqueezesOutAndHidesWhileTheTimerIsOn) {
     advance(0.4);
     EXPECT_EQ(drop->center(), rest);
     EXPECT_DOUBLE_EQ(drop->alpha(), 1);
+}
+
+TEST_P(HomeScreen, ThePhotoLibraryButtonImportsAPhotoAsTheNextShot) {
+    open(GetParam());
+    testing_support::TempDir library;
+    QImage photo(300, 400, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    ASSERT_TRUE(photo.save(library.file("1.png")));
+    home->photoImport().setLibraryForTesting(platform::PhotoLibrary(library.path()));
+    startCamera();
+    advance(1.0);
+    tap(centreOf(home->_pBtnLoadPhoto()));
+    advance(1.0);
+    ASSERT_NE(home->photoImport().picker(), nullptr);
+    platform::PhotoPickerController* picker = home->photoImport().picker()->_pImagePicker();
+    EXPECT_EQ(home->presentedViewController(), picker);
+    camera->camera()->waitUntilIdle();
+    EXPECT_FALSE(camera->camera()->isSessionRunning()) << "the camera rests while the library shows";
+
+    tap(centreOf(picker->grid()->cells().front()));
+    advance(1.0);
+    auto* crop = dynamic_cast<QSPickerViewController*>(picker->topViewController());
+    ASSERT_NE(crop, nullptr);
+    tap(centreOf(crop->_pBtnDone()));
+    ASSERT_TRUE(pumpUntilTaken(1));
+    ASSERT_TRUE(testing_support::pumpUntil([&] {
+        advance(0.5);
+        return home->presentedViewController() == nullptr;
+    }));
+    camera->camera()->waitUntilIdle();
+    EXPECT_TRUE(camera->camera()->isSessionRunning());
+    EXPECT_TRUE(QSFileManager::sharedManager().loadData(CameraView::shotPath("instance", 1)).has_value());
 }
 
 TEST_P(HomeScreen, HomeWithoutShotsLeavesTheCameraStateAtOnce) {
