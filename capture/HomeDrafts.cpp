@@ -46,6 +46,9 @@ void HomeDrafts::draftViewDismissed() {
 }
 
 void HomeDrafts::draftViewDraftSelected(const QString& draftFolder) {
+    // One draft at a time: the engine has room for one picture.
+    if (loading_) return;
+    loading_ = true;
     QSIndicator_FullSize::sharedInstance().startIndicatorAnimation();
     QPointer<HomeDrafts> self(this);
     // The busy overlay keeps everything else off the engine while the thread fills it.
@@ -54,6 +57,7 @@ void HomeDrafts::draftViewDraftSelected(const QString& draftFolder) {
             loadImageToMXCore(draftFolder, MXDraftManager::sharedManager(), MXCore::sharedInstance());
         platform::MainQueue::post([self, draftFolder, masks] {
             if (!self) return;
+            self->loading_ = false;
             if (masks) {
                 self->loadMaskView(draftFolder, *masks);
                 return;

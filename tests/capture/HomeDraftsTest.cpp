@@ -127,10 +127,14 @@ TEST_F(HomeDraftBrowser, ChosenDraftReachesTheMakeFlowWithItsSixEntryMaskList) {
     advance(1.0);
     tap(centreOf(browser->thumbButtons().front()));
     EXPECT_NE(QSIndicator_FullSize::sharedInstance().superview(), nullptr);
+    // A second choice while the first loads is not a second load into the same engine.
+    home->drafts()->draftViewDraftSelected(path);
 
     ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() != home; }));
     auto* make = qobject_cast<MakeViewController*>(navigation->topViewController());
     ASSERT_TRUE(make);
+    testing_support::drainMainQueue(200);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
     EXPECT_EQ(make->eType(), MakeViewTypeDraft);
     EXPECT_EQ(make->pDirPath(), path);
     const QList<QByteArray>& masks = home->draftMasks();
