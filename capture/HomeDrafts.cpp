@@ -12,6 +12,7 @@
 #include "platform/Trace.h"
 #include "platform/controller/ViewController.h"
 #include "platform/view/View.h"
+#include "ui/QSButton.h"
 #include "ui/QSIndicator_FullSize.h"
 
 HomeDrafts::HomeDrafts(platform::ViewController* home, MXLoadButton* loadButton, Views views, OpenDraft openDraft)
@@ -21,7 +22,10 @@ HomeDrafts::~HomeDrafts() {
     if (_pDraftCont) _pDraftCont->setDelegate(nullptr);
 }
 
-void HomeDrafts::buttonAnimationWillStart(QSButton*) {
+void HomeDrafts::buttonAnimationWillStart(QSButton* button) {
+    // The growing disc covers the whole screen, the start button included.
+    platform::View* holder = button ? button->superview() : nullptr;
+    if (holder && holder->superview()) holder->superview()->bringSubviewToFront(holder);
     if (QSDeviceInfo::isPad() && views_.mainView) home_->view()->bringSubviewToFront(views_.mainView);
 }
 

@@ -8,6 +8,7 @@
 #include "capture/MXLoadButton.h"
 #include "capture/MXShotButton.h"
 #include "capture/QSStartButton.h"
+#include "platform/view/ImageView.h"
 #include "capture/MakeViewController.h"
 #include "engine/DraftWrapper.h"
 #include "engine/MXCore.h"
@@ -83,10 +84,18 @@ TEST_P(HomeDraftBrowser, OpensWhenTheLoadButtonHasGrownAndPutsItBackWhenLeft) {
     HomeDrafts* drafts = home->drafts();
     EXPECT_EQ(home->_pBtnLoadDraft->delegate(), drafts);
 
+    // The camera icon's middle is drawn in the start button's violet.
+    const QPointF icon = centreOf(home->_pBtnStart->shootImage());
+    EXPECT_LT(pixelAt(window->renderImage(), icon).red(), 150);
     tap(centreOf(home->_pBtnLoadDraft));
     EXPECT_EQ(drafts->draftBrowser(), nullptr);
     if (pad) EXPECT_EQ(home->view()->subviews().back(), home->_pMainView);
-    for (int i = 0; i < 6; ++i) advance(0.1);
+    // Grown, the red disc lies over the start button before the browser slides in.
+    advance(MXLoadButton::kOpenSeconds + 0.01);
+    const QColor covered = pixelAt(window->renderImage(), icon);
+    EXPECT_GT(covered.red(), 180) << covered.name().toStdString();
+    EXPECT_LT(covered.green(), 110) << covered.name().toStdString();
+    for (int i = 0; i < 3; ++i) advance(0.1);
     DraftViewController* browser = drafts->draftBrowser();
     ASSERT_TRUE(browser);
     EXPECT_EQ(browser->view()->superview(), home->view());
