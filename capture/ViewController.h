@@ -106,6 +106,7 @@ private:
     void flipCenter(QSButton* button, const QString& imageName, double delay);
     bool hasMainOutlets() const;
     void addMoreAppsArrow();
+    void showLaunchGuides();
     void showWhatsNew();
     void openTutorial();
 
