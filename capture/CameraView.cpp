@@ -1,5 +1,6 @@
 #include "capture/CameraView.h"
 
+#include "capture/CameraFocusSquare.h"
 #include "capture/CameraViewDelegate.h"
 #include "capture/CameraViewGuideHook.h"
 #include "capture/QSCameraUtil.h"
@@ -16,9 +17,14 @@
 #include "platform/JpegCodec.h"
 #include "platform/MainQueue.h"
 #include "platform/Trace.h"
+#include "platform/anim/Animator.h"
+#include "platform/layout/LayoutLoader.h"
+#include "platform/layout/Outlets.h"
 #include "platform/view/ImageView.h"
 #include "ui/QSButton.h"
 #include "ui/QSLabel.h"
+#include "ui/QSLayoutClasses.h"
+#include "ui/QSShadeButton.h"
 
 using platform::Image;
 using platform::MainQueue;
@@ -31,16 +37,15 @@ constexpr int kModeLocked = 0;
 constexpr int kModeContinuous = 2;
 constexpr int kOverlayWidth = 320;
 const QPointF kMiddle(0.5, 0.5);
+constexpr double kPhoneIconScale = 0.33;
 
 QString twoDigits(int value) { return QString::asprintf("%02d", value); }
 
 }  // namespace
 
-CameraView::CameraView(const QRectF& frame)
-    : platform::View(frame), _pFileManager(QSFileManager::sharedManager()),
-      alive_(std::make_shared<std::atomic<bool>>(true)) {
+CameraView::CameraView()
+    : _pFileManager(QSFileManager::sharedManager()), alive_(std::make_shared<std::atomic<bool>>(true)) {
     volume_ = std::make_unique<VolumeKeyShutter>([this] { volumeUp(); });
-    initViews();
 }
 
 CameraView::~CameraView() {
@@ -48,24 +53,112 @@ CameraView::~CameraView() {
     if (_pCamera) _pCamera->setDelegate(nullptr);
 }
 
-void CameraView::initViews() {
-    const QRectF whole(QPointF(0, 0), bounds().size());
-    _pImgPreView = new platform::ImageView(whole);
-    addSubview(_pImgPreView);
-    _pImgOvelayView = new platform::ImageView(whole);
-    _pImgOvelayView->setAlpha(0);
-    _pImgOvelayView->setUserInteractionEnabled(false);
-    addSubview(_pImgOvelayView);
-    _pLbTakenNum = new QSLabel(QRectF(0, 0, 60, 30));
-    _pLbTakenNum->setHidden(true);
-    addSubview(_pLbTakenNum);
-    initControls();
+CameraView* CameraView::loadFromLayout() {
+    return loadFromLayout(platform::LayoutLoader::nameForIdiom(QStringLiteral("CameraView")));
+}
 
+CameraView* CameraView::loadFromLayout(const QString& layoutName) {
+    registerQSLayoutClasses();
+    std::unique_ptr<CameraView> view(new CameraView());
+    platform::Outlets outlets;
+    view->bindOutlets(outlets);
+    std::unique_ptr<platform::View> root(platform::LayoutLoader::load(layoutName, outlets));
+    if (!root || !view->hasOutlets()) {
+        MX_TRACE_FAILED();
+        return nullptr;
+    }
+    // The file's root stands for this view: its look and its subviews come over.
+    view->setFrame(root->frame());
+    view->setBackgroundColor(root->backgroundColor());
+    view->setClipsToBounds(root->clipsToBounds());
+    const std::vector<platform::View*> children = root->subviews();
+    for (platform::View* child : children) {
+        child->removeFromSuperview();
+        view->addSubview(child);
+    }
+    platform::LayoutLoader::awake(view.get());
+    return view.release();
+}
+
+void CameraView::bindOutlets(platform::Outlets& outlets) {
+    outlets.bind("_pImgPreView", &_pImgPreView);
+    outlets.bind("_pImgOvelayView", &_pImgOvelayView);
+    outlets.bind("_pViewGrid", &_pViewGrid);
+    outlets.bind("_pViewNaviBar", &_pViewNaviBar);
+    outlets.bind("_pBtnHome", &_pBtnHome);
+    outlets.bind("_pBtnFlash", &_pBtnFlash);
+    outlets.bind("_pBtnSwitchCam", &_pBtnSwitchCam);
+    outlets.bind("_pViewTakenCount", &_pViewTakenCount);
+    outlets.bind("_pLbTakenNum", &_pLbTakenNum);
+    outlets.bind("_pBtnBeepOnOff", &_pBtnBeepOnOff);
+    outlets.bind("_pBtnShotMinus", &stepButtons_[0]);
+    outlets.bind("_pBtnShotPlus", &stepButtons_[1]);
+    outlets.bind("_pBtnIntervalMinus", &stepButtons_[2]);
+    outlets.bind("_pBtnIntervalPlus", &stepButtons_[3]);
+    pad_.bind(outlets);
+    outlets.action("btnClicked:", [this](platform::Control* sender) { btnClicked(sender); });
+    outlets.action("btnDown:", [this](platform::Control* sender) { btnDown(sender); });
+    outlets.action("btnUp:", [this](platform::Control* sender) { btnUp(sender); });
+}
+
+bool CameraView::hasOutlets() const {
+    const bool steps = std::all_of(stepButtons_.begin(), stepButtons_.end(), [](QSButton* b) { return b != nullptr; });
+    return steps && _pImgPreView && _pImgOvelayView && _pViewGrid && _pViewNaviBar && _pBtnHome && _pBtnFlash &&
+           _pBtnSwitchCam && _pViewTakenCount && _pLbTakenNum && _pBtnBeepOnOff && pad_.isComplete(QSDeviceInfo::isPad());
+}
+
+void CameraView::awakeFromLayout() { initViews(); }
+
+void CameraView::initViews() {
+    if (QSDeviceInfo::isPad()) pad_.keepOriginFrame();
+    addBackdrops();
     // A picture left over from an earlier run is discarded.
     _pFileManager.removePath(kInstanceFolder);
+    _pViewTakenCount->setHidden(true);
+    _pViewGrid->setHidden(true);
     timerPadSetMaxShot(1);
     timerPadSetInterval(10);
     resetValues();
+}
+
+// Tinted backdrops under the top bar and the pad's toggle, so that they read over any picture.
+void CameraView::addBackdrops() {
+    const bool oldSystem = QSDeviceInfo::getSystemVersion().split('.').value(0).toInt() < 7;
+    QSButton* toggle = pad_._pBtnTimerPadOnOff;
+    if (oldSystem) {
+        _pViewNaviBar->setBackgroundColor(QColor::fromRgbF(0, 0, 0, 0.7));
+        toggle->setBackgroundColor(QColor::fromRgbF(1, 1, 1, 0.7));
+        return;
+    }
+    const QColor tints[] = {QColor::fromRgbF(0, 0, 0, 0.55), QColor::fromRgbF(0.12, 0.12, 0.13, 0.75)};
+    platform::View* hosts[] = {_pViewNaviBar, toggle};
+    for (int i = 0; i < 2; ++i) {
+        auto* backdrop = new platform::View(QRectF(QPointF(0, 0), hosts[i]->bounds().size()));
+        backdrop->setBackgroundColor(tints[i]);
+        backdrop->setUserInteractionEnabled(false);
+        hosts[i]->insertSubview(backdrop, 0);
+    }
+}
+
+void CameraView::layoutSubviews() {
+    if (!_pImgPreView) return;
+    const QSizeF size = bounds().size();
+    _pImgPreView->setFrame(QRectF(QPointF(0, 0), size));
+    _pImgOvelayView->setFrame(_pImgPreView->frame());
+    _pViewGrid->setFrame(_pImgPreView->frame());
+    const double countHalf = _pViewTakenCount->bounds().height() / 2;
+    _pViewTakenCount->setCenter(QPointF(_pViewTakenCount->center().x(), size.height() - countHalf - CameraTimerPad::kTakenCountGap));
+    // The phone pad hangs from the bottom edge, wherever that now is.
+    if (!QSDeviceInfo::isPad()) {
+        const bool open = pad_._pBtnTimerPadOnOff->tag() == TagPadOpen;
+        pad_.layoutPhone(this, _pViewTakenCount, open, _eCurShotMode, false);
+    }
+}
+
+void CameraView::set_pLbTakenNum(QSLabel* label) {
+    if (!label) return;
+    label->setText(_pLbTakenNum->text());
+    _pLbTakenNum = label;
 }
 
 void CameraView::initCamera() {
@@ -78,27 +171,6 @@ void CameraView::setCameraForTesting(std::unique_ptr<QSCameraUtil> camera) {
     _pCamera->setDelegate(this);
     _pCamera->embedPreviewInView(_pImgPreView);
     skinControls();
-}
-
-void CameraView::initControls() {
-    const double width = bounds().width();
-    _pBtnHome = addControl(QRectF(0, 0, 44, 44), TagHome);
-    _pBtnFlash = addControl(QRectF(width / 2 - 22, 0, 44, 44), TagFlashOff);
-    _pBtnSwitchCam = addControl(QRectF(width - 44, 0, 44, 44), TagSwitchBack);
-    _pBtnBeepOnOff = addControl(QRectF(width - 44, 50, 44, 44), TagBeepOn);
-    addStepButtons();
-}
-
-void CameraView::addStepButtons() {
-    const double top = bounds().height() - 50;
-    for (int index = 0; index < 4; ++index) {
-        QSButton* button = addControl(QRectF(10 + index * 50, top, 44, 44), TagShotMinus + index);
-        button->setCenterImageName(index % 2 == 0 ? "icon_minus.png" : "icon_plus.png", 0.33);
-        button->addAction(platform::TouchDown, [this](platform::Control* sender) { btnDown(sender); });
-        button->addAction(platform::TouchUpInside | platform::TouchUpOutside | platform::TouchCancel,
-                          [this](platform::Control* sender) { btnUp(sender); });
-        stepButtons_[index] = button;
-    }
 }
 
 QSButton* CameraView::stepButton(int tag) const {
@@ -125,23 +197,20 @@ void CameraView::changeValue(platform::Control* sender) {
     }
 }
 
-QSButton* CameraView::addControl(const QRectF& frame, int tag) {
-    auto* button = new QSButton(frame);
-    button->setTag(tag);
-    button->addAction(platform::TouchUpInside, [this](platform::Control* sender) { btnClicked(sender); });
-    addSubview(button);
-    return button;
-}
-
 void CameraView::skinControls() {
     if (QSDeviceInfo::isPad()) {
-        _pBtnHome->setCenterImageName("icon_home_small_pad.png", 1.0);
-        _pBtnSwitchCam->setCenterImageName("icon_camera_toggle_pad.png", 1.0);
+        _pBtnHome->setCenterImageName("icon_home_small_pad.png");
+        _pBtnSwitchCam->setCenterImageName("icon_camera_toggle_pad.png");
     } else {
-        _pBtnHome->setCenterImageName("icon_home_small.png", 0.33);
-        _pBtnSwitchCam->setCenterImageName("icon_camera_toggle.png", 0.33);
+        _pBtnHome->setCenterImageName("icon_home_small.png", kPhoneIconScale);
+        _pBtnSwitchCam->setCenterImageName("icon_camera_toggle.png", kPhoneIconScale);
     }
     showFlash(flashOn_);
+    for (int index = 0; index < 4; ++index) {
+        stepButtons_[index]->setCenterImageName(index % 2 == 0 ? "icon_minus.png" : "icon_plus.png", kPhoneIconScale);
+    }
+    setBeep(_bTimerBeep);
+    pad_._pBtnTimerPadOnOff->setBounce(false);
 }
 
 void CameraView::btnClicked(platform::Control* sender) {
@@ -162,6 +231,23 @@ void CameraView::btnListner(int tag) {
         _pBtnSwitchCam->setTag(tag == TagSwitchBack ? TagSwitchFront : TagSwitchBack);
         break;
     case TagDone: done(); break;
+    case TagTimerOn:
+        if (_delegate) _delegate->cameraViewChangeMode(1);
+        togglePad(true);
+        break;
+    case TagTimerOff:
+        stopRunIfCounting();
+        if (_delegate) _delegate->cameraViewChangeMode(0);
+        timerPadOnOff(false, ShotSingle, true);
+        break;
+    case TagPadCollapsed:
+        stopRunIfCounting();
+        togglePad(true);
+        break;
+    case TagPadOpen:
+        stopRunIfCounting();
+        togglePad(false);
+        break;
     case TagShotMinus: timerPadSetMaxShot(_nTimerMaxNumShot - 1); break;
     case TagShotPlus: timerPadSetMaxShot(_nTimerMaxNumShot + 1); break;
     case TagIntervalMinus: timerPadSetInterval(_nTimerInterVal - 1); break;
@@ -170,6 +256,26 @@ void CameraView::btnListner(int tag) {
     case TagBeepOn: setBeep(false); break;
     default: MX_TRACE_FAILED(); break;
     }
+}
+
+void CameraView::togglePad(bool open) {
+    timerPadOnOff(open, ShotTimerArmed, true);
+    pad_._pBtnTimerPadOnOff->setTag(open ? TagPadOpen : TagPadCollapsed);
+    pad_.showToggleFaces(open);
+}
+
+void CameraView::stopRunIfCounting() {
+    if (_eCurShotMode == ShotCounting) cameraShotClicked();
+}
+
+void CameraView::timerPadOnOff(bool open, int timerMode, bool animated) {
+    timerPadSetMaxShot(_nTimerMaxNumShot);
+    if (QSDeviceInfo::isPad()) {
+        pad_.layoutTablet(open, timerMode, _eCurShotMode, animated);
+    } else {
+        pad_.layoutPhone(this, _pViewTakenCount, open, timerMode, animated);
+    }
+    _eCurShotMode = timerMode;
 }
 
 // The tag always names what the next press does, so a press toggles what the button shows.
@@ -182,7 +288,11 @@ void CameraView::showFlash(bool on) {
     flashOn_ = on;
     const bool pad = QSDeviceInfo::isPad();
     const QString name = on ? "icon_flash_on" : "icon_flash_off";
-    _pBtnFlash->setCenterImageName(name + (pad ? "_pad.png" : ".png"), pad ? 1.0 : 0.33);
+    if (pad) {
+        _pBtnFlash->setCenterImageName(name + "_pad.png");
+    } else {
+        _pBtnFlash->setCenterImageName(name + ".png", kPhoneIconScale);
+    }
     _pBtnFlash->setTag(on ? TagFlashOn : TagFlashOff);
 }
 
@@ -209,6 +319,19 @@ void CameraView::setBeep(bool beep) {
     _bTimerBeep = beep;
     _pBtnBeepOnOff->setTag(beep ? TagBeepOn : TagBeepOff);
     _pBtnBeepOnOff->setSelected(!beep);
+    const QString name = beep ? "icon_sound_on" : "icon_sound_off";
+    if (QSDeviceInfo::isPad()) {
+        _pBtnBeepOnOff->setCenterImageName(name + "_pad.png");
+    } else {
+        _pBtnBeepOnOff->setCenterImageName(name + ".png", kPhoneIconScale);
+    }
+}
+
+void CameraView::setFocusView(QPointF point) {
+    auto alive = alive_;
+    MainQueue::post([this, alive, point] {
+        if (*alive) focusSquare_ = CameraFocusSquare::show(_pImgPreView, point);
+    });
 }
 
 void CameraView::startCamera() {
@@ -218,13 +341,17 @@ void CameraView::startCamera() {
         if (!*alive) return;
         if (MXProperty::sharedInstance().guideOnOff()) showGuide(0);
         QSGoogleAnlaytics::trackCurrentView("CameraView");
+        _pBtnSwitchCam->setEnabled(true);
     });
     _bCameraLoaded = false;
     runCameraContinuously();
     cameraViewDidStart();
     _bCameraLoaded = true;
     MainQueue::post([this, alive] {
-        if (*alive) _pLbTakenNum->setHidden(false);
+        if (!*alive) return;
+        // On tablets the count shows in the home screen's own label instead.
+        _pViewTakenCount->setHidden(!_pLbTakenNum->isDescendantOf(_pViewTakenCount));
+        _pViewGrid->setHidden(!MXProperty::sharedInstance().gridOnOff());
     });
 }
 
@@ -292,6 +419,8 @@ void CameraView::cameraShotClicked() {
 }
 
 void CameraView::startRun() {
+    // The pad folds away as its own toggle would fold it.
+    togglePad(false);
     _eCurShotMode = ShotCounting;
     if (_delegate) _delegate->cameraViewChangeMode(2);
     if (_pTimerShotBackView) _pTimerShotBackView->setHidden(false);
@@ -436,9 +565,13 @@ void CameraView::showTakenNumber(int shotId) { _pLbTakenNum->setText(twoDigits(s
 
 void CameraView::timerPadSetMaxShot(int shots) {
     _nTimerMaxNumShot = std::min(kMaxShots - _nTakenCount, std::max(shots, 1));
+    pad_.showMaxShot(_nTimerMaxNumShot);
 }
 
-void CameraView::timerPadSetInterval(int seconds) { _nTimerInterVal = std::max(seconds, 2); }
+void CameraView::timerPadSetInterval(int seconds) {
+    _nTimerInterVal = std::max(seconds, 2);
+    pad_.showInterval(_nTimerInterVal);
+}
 
 void CameraView::done() {
     // A countdown must not shoot into a stopped camera.
@@ -461,6 +594,7 @@ void CameraView::done() {
 
 void CameraView::homeClicked() {
     if (!_delegate) return;
+    stopRunIfCounting();
     if (_nTakenCount < 1) {
         resetCamera();
     } else {
@@ -493,6 +627,9 @@ void CameraView::resetValues() {
     _pBtnHome->setTag(TagHome);
     for (int index = 0; index < 4; ++index) stepButtons_[index]->setTag(TagShotMinus + index);
     _pBtnSwitchCam->setTag(_pCamera && _pCamera->isUsingFrontCamera() ? TagSwitchFront : TagSwitchBack);
+    pad_._pBtnTimerPadOnOff->setTag(TagPadOpen);
+    pad_.showToggleFaces(true);
+    timerPadOnOff(false, ShotSingle, false);
 }
 
 void CameraView::showRetakePopup() {

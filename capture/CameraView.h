@@ -8,11 +8,13 @@
 #include <functional>
 #include <memory>
 
+#include "capture/CameraTimerPad.h"
 #include "capture/QSCameraUtilDelegate.h"
 #include "capture/RetakePopupViewController.h"
 #include "capture/RetakePopupViewControllerDelegate.h"
 #include "platform/Image.h"
 #include "platform/anim/RepeatingTimer.h"
+#include "platform/view/ImageView.h"
 #include "platform/view/View.h"
 
 class CameraViewDelegate;
@@ -21,11 +23,13 @@ class QSCameraUtil;
 class QSFileManager;
 class QSButton;
 class QSLabel;
+class QSShadeButton;
 class VolumeKeyShutter;
 
 namespace platform {
 class Control;
 class ImageView;
+class Outlets;
 class ViewController;
 }  // namespace platform
 
@@ -43,9 +47,13 @@ public:
     static constexpr int kThumbWidth = 128;
     static inline const QString kInstanceFolder = QStringLiteral("instance");
 
-    explicit CameraView(const QRectF& frame = QRectF());
+    // The capture view of the interface file (by default "CameraView", or its tablet form),
+    // set up; null when the file is missing or lacks a view the capture view needs.
+    static CameraView* loadFromLayout();
+    static CameraView* loadFromLayout(const QString& layoutName);
     ~CameraView() override;
 
+    void awakeFromLayout() override;
     void initViews();
     void initCamera();
     void setCameraForTesting(std::unique_ptr<QSCameraUtil> camera);
@@ -115,7 +123,8 @@ public:
     // Every control of the camera reaches one handler by its tag.
     enum Tag {
         TagShutter = 223, TagHome = 224, TagFlashOn = 225, TagFlashOff = 226, TagSwitchBack = 227,
-        TagSwitchFront = 228, TagDone = 229, TagTimerOn = 230, TagTimerOff = 231, TagShotMinus = 234,
+        TagSwitchFront = 228, TagDone = 229, TagTimerOn = 230, TagTimerOff = 231, TagPadCollapsed = 232,
+        TagPadOpen = 233, TagShotMinus = 234,
         TagShotPlus = 235, TagIntervalMinus = 236, TagIntervalPlus = 237, TagBeepOff = 238, TagBeepOn = 239,
     };
     void btnClicked(platform::Control* sender);
@@ -131,6 +140,23 @@ public:
     QSButton* beepButton() const { return _pBtnBeepOnOff; }
     // The pad's minus and plus buttons by tag, 234 to 237.
     QSButton* stepButton(int tag) const;
+
+    // The timer pad: open or collapsed while the timer is on (mode 1 or 2), out of sight in
+    // mode 0. The mode becomes the shooting mode.
+    void timerPadOnOff(bool open, int timerMode, bool animated);
+    void resetTimerPadforiPAD() { pad_.resetTimerPadforiPAD(); }
+    const CameraTimerPad& timerPad() const { return pad_; }
+    QSShadeButton* timerPadToggle() const { return pad_._pBtnTimerPadOnOff; }
+    platform::View* takenCountView() const { return _pViewTakenCount; }
+    platform::View* gridView() const { return _pViewGrid; }
+    platform::View* naviBar() const { return _pViewNaviBar; }
+    // Tablets: the home screen shows the count in a label of its own.
+    void set_pLbTakenNum(QSLabel* label);
+
+    // From the camera (any thread): a focus point was applied; the square shows it.
+    void setFocusView(QPointF point) override;
+    // The newest focus square still on screen, or null.
+    platform::ImageView* focusSquare() const { return focusSquare_; }
 
     // Holding a pad step button repeats its step every 0.2 s until the finger lifts.
     void btnDown(platform::Control* sender);
@@ -163,12 +189,17 @@ private:
     void showGuide(int step);
     void dismissGuide();
     void showTakenNumber(int shotId);
-    void initControls();
-    QSButton* addControl(const QRectF& frame, int tag);
+    CameraView();
+    void bindOutlets(platform::Outlets& outlets);
+    bool hasOutlets() const;
+    void layoutSubviews() override;
+    void addBackdrops();
     void skinControls();
     void setBeep(bool beep);
     void showFlash(bool on);
-    void addStepButtons();
+    void togglePad(bool open);
+    // Timer off, the pad's toggle and home first end a run as STOP does.
+    void stopRunIfCounting();
 
     std::unique_ptr<QSCameraUtil> _pCamera;
     QSFileManager& _pFileManager;
@@ -189,8 +220,13 @@ private:
     QSButton* _pBtnFlash = nullptr;
     QSButton* _pBtnSwitchCam = nullptr;
     QSButton* _pBtnBeepOnOff = nullptr;
+    platform::ImageView* _pViewGrid = nullptr;
+    platform::View* _pViewNaviBar = nullptr;
+    platform::View* _pViewTakenCount = nullptr;
+    CameraTimerPad pad_;
     bool flashOn_ = false;
     std::array<QSButton*, 4> stepButtons_{};
+    QPointer<platform::ImageView> focusSquare_;
     platform::RepeatingTimer _pBtnTimer;
     QPointF _ptFocusPoint;
     platform::ImageView* _pImgPreView = nullptr;

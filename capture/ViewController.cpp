@@ -1,5 +1,8 @@
 #include "capture/ViewController.h"
 
+#include <thread>
+
+#include "capture/CameraView.h"
 #include "capture/CaptureLayoutClasses.h"
 #include "capture/HomeDrafts.h"
 #include "capture/HomeSidePanels.h"
@@ -7,6 +10,8 @@
 #include "capture/MXShotButton.h"
 #include "capture/MakeViewController.h"
 #include "capture/QSStartButton.h"
+#include "capture/QSWaterDropButton.h"
+#include "engine/MXCore.h"
 #include "foundation/MXProperty.h"
 #include "foundation/QSDeviceInfo.h"
 #include "foundation/QSGoogleAnlaytics.h"
@@ -15,12 +20,14 @@
 #include "guides/WhatsNewView.h"
 #include "platform/MainQueue.h"
 #include "platform/Trace.h"
+#include "platform/anim/Animator.h"
 #include "platform/controller/NavigationController.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/layout/Outlets.h"
 #include "platform/view/BundleImages.h"
 #include "platform/view/View.h"
 #include "ui/QSButton.h"
+#include "ui/QSLabel.h"
 #include "ui/QSTransitionController.h"
 
 namespace {
@@ -29,12 +36,14 @@ constexpr double kFlipDelay = 0.3;
 constexpr double kIconScale = 0.33;
 }  // namespace
 
-ViewController::ViewController(const QString& layoutName, std::unique_ptr<HomeCameraPort> camera)
-    : platform::ViewController(layoutName), _pCameraView(camera ? std::move(camera) : std::make_unique<HomeCameraPort>()) {
+ViewController::ViewController(const QString& layoutName) : platform::ViewController(layoutName) {
     registerCaptureLayoutClasses();
 }
 
-ViewController::~ViewController() = default;
+ViewController::~ViewController() {
+    // The capture view goes with the view tree; it must not report to a screen being torn down.
+    if (_pCameraView) _pCameraView->setDelegate(nullptr);
+}
 
 void ViewController::bindOutlets(platform::Outlets& outlets) {
     outlets.bind("_pMainView", &_pMainView);
@@ -48,6 +57,10 @@ void ViewController::bindOutlets(platform::Outlets& outlets) {
     outlets.bind("_pBtnFb", &_pBtnFb);
     outlets.bind("_pBtnInsta", &_pBtnInsta);
     outlets.bind("_pBtnMore", &_pBtnMore);
+    outlets.bind("_pViewCoundDown", &_pViewCoundDown);
+    outlets.bind("_pLbCntDown", &_pLbCntDown);
+    outlets.bind("_pViewTankenCount", &_pViewTankenCount);
+    outlets.bind("_pLbTakenCnt", &_pLbTakenCnt);
     outlets.action("btnClicked:", [this](platform::Control* sender) { btnClicked(sender); });
 }
 
@@ -71,6 +84,7 @@ void ViewController::initViews() {
     view()->setFrame(winFrame);
     _pMainView->setFrame(winFrame);
     if (_pBackView) _pBackView->setFrame(winFrame);
+    if (_pBackView && _pViewCoundDown) _pViewCoundDown->setCenter(_pBackView->bounds().center());
     _fWinSizeHeight = _pMainView->bounds().height();
     MX_TRACE("[%f]", _pMainBottomView->bounds().height());
     if (!QSDeviceInfo::isPad()) {
@@ -84,7 +98,7 @@ void ViewController::initViews() {
     sidePanels_ = std::make_unique<HomeSidePanels>(this, HomeSidePanels::Buttons{_pBtnRight, _pBtnMoreDownArrow});
     sidePanels_->attach();
     _pBtnShot->setHidden(true);
-    view()->bringSubviewToFront(_pMainView);
+    preLoadCameraView();
     drafts_ = new HomeDrafts(this, _pBtnLoadDraft, {_pMainView, {_pBackView, _pBtnShot, _pBtnStart}},
                              [this](const QString& folder, const QList<QByteArray>& masks) {
                                  changeToMakeViewController(MakeViewTypeDraft, folder, &masks);
@@ -102,6 +116,47 @@ void ViewController::showLaunchGuides() {
     platform::MainQueue::post([self] {
         if (self) self->showMovieGuideEmbed();
     });
+}
+
+void ViewController::preLoadCameraView() {
+    _pCameraView = CameraView::loadFromLayout();
+    if (!_pCameraView) {
+        MX_TRACE_FAILED();
+        return;
+    }
+    view()->addSubview(_pCameraView);
+    const QSizeF size = view()->bounds().size();
+    const double height = size.height() - _fHeightShotBase - 1;
+    _pCameraView->setFrame(QRectF(0, -height, size.width(), height));
+    _pCameraView->setDelegate(this);
+    _pCameraView->setParentController(this);
+    _pCameraView->initCamera();
+    _pCameraView->setTimerShotBackView(_pBackView);
+    _pCameraView->setTimerCnt(_pLbCntDown);
+    if (_pBackView) {
+        // The countdown only shows; touches go through to the shutter.
+        _pBackView->setUserInteractionEnabled(false);
+        if (!QSDeviceInfo::isPad()) {
+            // Phones: the backdrop lies over the capture view and travels with it.
+            _pBackView->setFrame(_pCameraView->frame());
+            if (_pViewCoundDown) _pViewCoundDown->setCenter(_pBackView->bounds().center());
+            view()->insertSubviewAbove(_pBackView, _pCameraView);
+        }
+    }
+    view()->bringSubviewToFront(_pMainView);
+    if (QSDeviceInfo::isPad()) {
+        if (_pLbTakenCnt) _pCameraView->set_pLbTakenNum(_pLbTakenCnt);
+        if (_pBackView) view()->bringSubviewToFront(_pBackView);
+        _pBtnShot->superview()->bringSubviewToFront(_pBtnShot);
+        _pBtnStart->superview()->bringSubviewToFront(_pBtnStart);
+    }
+}
+
+void ViewController::placeCameraView(double centerY) {
+    if (!_pCameraView) return;
+    const double shift = centerY - _pCameraView->center().y();
+    _pCameraView->setCenter(QPointF(_pCameraView->center().x(), centerY));
+    if (_pBackView && !QSDeviceInfo::isPad()) _pBackView->setCenter(_pBackView->center() + QPointF(0, shift));
 }
 
 void ViewController::addMoreAppsArrow() {
@@ -162,11 +217,26 @@ void ViewController::transitionViewTo(int state, bool animated) {
     }
 }
 
-void ViewController::changeToCameraView(bool /*animated*/) {
-    _pCameraView->startCamera();
-    setButtonState(1);
-    _pMainView->setCenter(QPointF(_pMainView->center().x(), _fWinSizeHeight + _pMainView->bounds().height() / 2 - _fHeightShotBase));
-    changeToCameraTransactionDidDone();
+// The camera works on its own thread, so starting and stopping it from here keeps them in
+// the order asked for without holding up the slide.
+void ViewController::changeToCameraView(bool animated) {
+    if (_pCameraView) _pCameraView->startCamera();
+    auto changes = [this] {
+        setButtonState(1);
+        _pMainView->setCenter(QPointF(_pMainView->center().x(), _fWinSizeHeight + _pMainView->bounds().height() / 2 - _fHeightShotBase));
+        if (_pCameraView) placeCameraView(_pCameraView->bounds().height() / 2);
+        if (QSDeviceInfo::isPad() && _pViewTankenCount) _pViewTankenCount->setHidden(false);
+    };
+    if (!animated) {
+        changes();
+        changeToCameraTransactionDidDone();
+        return;
+    }
+    QPointer<ViewController> self(this);
+    platform::Animator::shared().animate(kStateChangeSeconds, 0, {platform::AnimationCurve::EaseIn, false}, changes,
+                                         [self](bool) {
+                                             if (self) self->changeToCameraTransactionDidDone();
+                                         });
 }
 
 void ViewController::changeToCameraTransactionDidDone() {
@@ -174,13 +244,27 @@ void ViewController::changeToCameraTransactionDidDone() {
     _pBtnShot->setHidden(false);
     _pBtnStart->changeViewAnimationDone();
     _pBtnStart->setHidden(true);
+    showLoadPhotoButton();
 }
 
-void ViewController::changeToMainView(bool /*animated*/) {
-    _pCameraView->stopCamera();
-    _pMainView->setCenter(QPointF(_pMainView->center().x(), view()->bounds().height() / 2));
-    setButtonState(0);
-    changeToMainTransactionDidDone();
+void ViewController::changeToMainView(bool animated) {
+    if (_pCameraView) _pCameraView->stopCamera();
+    auto changes = [this] {
+        _pMainView->setCenter(QPointF(_pMainView->center().x(), view()->bounds().height() / 2));
+        if (_pCameraView) placeCameraView(-_pCameraView->bounds().height() / 2);
+        if (QSDeviceInfo::isPad() && _pViewTankenCount) _pViewTankenCount->setHidden(true);
+        setButtonState(0);
+    };
+    if (!animated) {
+        changes();
+        changeToMainTransactionDidDone();
+        return;
+    }
+    QPointer<ViewController> self(this);
+    platform::Animator::shared().animate(kStateChangeSeconds, 0, {platform::AnimationCurve::EaseOut, false}, changes,
+                                         [self](bool) {
+                                             if (self) self->changeToMainTransactionDidDone();
+                                         });
 }
 
 void ViewController::changeToMainTransactionDidDone() { _pBtnStart->changeViewAnimationDone(); }
@@ -216,20 +300,82 @@ void ViewController::setButtonState(int state) {
                      {TagMore, "btn_more.png", _pBtnLeft->bounds().height() / 2 + 10});
     _pBtnStart->setCenter(_offsetBtnStartMain);
     _pBtnRight->setEnabled(true);
+    removeLoadPhotoButton();
+}
+
+void ViewController::removeLoadPhotoButton() {
+    if (!loadPhotoButton_) return;
+    loadPhotoButton_->removeFromSuperview();
+    loadPhotoButton_->deleteLater();
+    loadPhotoButton_ = nullptr;
+}
+
+void ViewController::showLoadPhotoButton() {
+    MX_TRACE("%s", __func__);
+    removeLoadPhotoButton();
+    const bool pad = QSDeviceInfo::isPad();
+    const QSizeF size = pad ? QSizeF(54, 54) : QSizeF(49, 32);
+    auto* drop = new QSWaterDropButton(QRectF(QPointF(0, 0), size), pad);
+    drop->setBackgroundColor(Qt::transparent);
+    drop->setButtonColor(kDropColor);
+    const QRectF shot = _pBtnShot->frame();
+    const QPointF shotCenter = _pBtnShot->center();
+    drop->setCenter(pad ? shotCenter : QPointF(shot.right() - size.width() / 2, shotCenter.y()));
+    _pBtnShot->superview()->insertSubviewBelow(drop, _pBtnShot);
+    const QPointF target = pad ? QPointF(shotCenter.x(), shotCenter.y() + shot.height() / 2 + size.height() / 2 - 15)
+                               : QPointF(shotCenter.x() + shot.width() / 2 + size.width() / 2 - 15, shotCenter.y());
+    drop->startWaterDrop(target, kDropSeconds);
+    _ptBtnLoadPhoto = drop->center();
+    drop->addAction(platform::TouchUpInside, [this](platform::Control*) {
+        if (_pCameraView) _pCameraView->btnLoadPhoto();
+    });
+    loadPhotoButton_ = drop;
+}
+
+void ViewController::hideLoadPhotoButton() {
+    _ptBtnLoadPhoto = loadPhotoButton_ ? loadPhotoButton_->center() : QPointF();
+    if (!loadPhotoButton_) return;
+    QPointer<QSWaterDropButton> drop(loadPhotoButton_);
+    const QPointF into = _pBtnShot->center();
+    platform::Animator::shared().animate(kDropHideSeconds, [drop, into] {
+        drop->setCenter(into);
+        drop->setAlpha(0);
+    }, [drop](bool) {
+        // A timer switched off meanwhile has brought it back.
+        if (drop && drop->alpha() == 0) drop->setHidden(true);
+    });
+}
+
+void ViewController::showLoadPhotoButtonAgain() {
+    if (!loadPhotoButton_) return;
+    QPointer<QSWaterDropButton> drop(loadPhotoButton_);
+    drop->setAlpha(0);
+    drop->setHidden(false);
+    const QPointF rest = _ptBtnLoadPhoto;
+    platform::Animator::shared().animate(kDropHideSeconds, [drop, rest] {
+        drop->setAlpha(1);
+        drop->setCenter(rest);
+    });
 }
 
 void ViewController::btnClicked(platform::Control* sender) {
     switch (sender->tag()) {
     case TagStart: transitionViewTo(1, true); break;
-    case TagShot: _pCameraView->btnListner(223); break;
-    case TagDone: _pCameraView->btnListner(229); break;
+    case TagShot:
+        if (_pCameraView) _pCameraView->btnListner(CameraView::TagShutter);
+        break;
+    case TagDone:
+        if (_pCameraView) _pCameraView->btnListner(CameraView::TagDone);
+        break;
     case TagTimerOn:
-        _pCameraView->btnListner(230);
+        if (_pCameraView) _pCameraView->btnListner(CameraView::TagTimerOn);
         _pBtnLeft->setTag(TagTimerOff);
+        hideLoadPhotoButton();
         break;
     case TagTimerOff:
-        _pCameraView->btnListner(231);
+        if (_pCameraView) _pCameraView->btnListner(CameraView::TagTimerOff);
         _pBtnLeft->setTag(TagTimerOn);
+        showLoadPhotoButtonAgain();
         break;
     case TagMore: btnMoreClicked(); break;
     case TagSetting: btnSettingClicked(); break;
@@ -268,11 +414,15 @@ void ViewController::cameraViewGoToHome() {
 void ViewController::childViewDismissed(bool goHome) {
     if (goHome) {
         transitionViewTo(0, false);
-        _pCameraView->resetCamera();
+        if (_pCameraView) _pCameraView->resetCamera();
         return;
     }
-    if (_eCurState == 0) transitionViewTo(1, false);
-    _pCameraView->startCamera();
+    // The change to the camera state starts the camera itself: one start, not two.
+    if (_eCurState == 0) {
+        transitionViewTo(1, false);
+    } else if (_pCameraView) {
+        _pCameraView->startCamera();
+    }
 }
 
 void ViewController::changeToMakeViewController(int type, const QString& dirPath, const QList<QByteArray>* masks) {

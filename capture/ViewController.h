@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
+#include <QPointer>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
-#include "capture/HomeCameraPort.h"
+#include "capture/CameraViewDelegate.h"
 #include "capture/MakeViewDelegate.h"
+#include "capture/QSWaterDropButton.h"
 #include "guides/GuideMoviePresenter.h"
 #include "platform/controller/ViewController.h"
 
@@ -16,16 +19,18 @@ namespace platform {
 class Control;
 class View;
 }
+class CameraView;
 class HomeDrafts;
 class HomeSidePanels;
 class MXLoadButton;
 class MXShotButton;
 class QSButton;
+class QSLabel;
 class QSStartButton;
 
 // The home screen: the main state with its buttons, and the camera state in which only the
 // base strip of the main view shows under the capture view.
-class ViewController : public platform::ViewController, public MakeViewDelegate {
+class ViewController : public platform::ViewController, public MakeViewDelegate, public CameraViewDelegate {
     Q_OBJECT
 
 public:
@@ -34,8 +39,12 @@ public:
         TagMoreApps = 117, TagInstagram = 119, TagShot = 120, TagDone = 121, TagTimerOn = 122, TagTimerOff = 123,
     };
     static constexpr int kDraftSlots = 6;
+    static constexpr double kStateChangeSeconds = 0.5;
+    static constexpr double kDropSeconds = 0.4;
+    static constexpr double kDropHideSeconds = 0.3;
+    static inline const QColor kDropColor = QColor::fromRgbF(0.976, 0.675, 0.016, 1.0);
 
-    explicit ViewController(const QString& layoutName, std::unique_ptr<HomeCameraPort> camera = {});
+    explicit ViewController(const QString& layoutName);
     ~ViewController() override;
 
     void bindOutlets(platform::Outlets& outlets) override;
@@ -44,19 +53,24 @@ public:
     void initViews();
     void initValues();
     void resetValues();
+    // The capture view, one height above the screen until the camera state brings it down.
+    void preLoadCameraView();
     void transitionViewTo(int state, bool animated);
     void changeToCameraView(bool animated);
     void changeToMainView(bool animated);
     void changeToCameraTransactionDidDone();
     void changeToMainTransactionDidDone();
     void setButtonState(int state);
+    // The photo-library button squeezes out of the shutter.
+    void showLoadPhotoButton();
     void btnClicked(platform::Control* sender);
 
-    // From the capture view.
-    void cameraViewGoToHome();
-    void cameraViewShotDone(const QString& folder);
-    void cameraViewNextButtonEnable();
-    void cameraViewChangeMode(int mode);
+    // CameraViewDelegate.
+    void cameraViewGoToHome() override;
+    void cameraViewShotDone(const QString& folder) override;
+    // Arrives on a saving job's thread; Done is enabled on the main thread.
+    void cameraViewNextButtonEnable() override;
+    void cameraViewChangeMode(int mode) override;
 
     void childViewDismissed(bool goHome) override;
     void changeToMakeViewController(int type, const QString& dirPath, const QList<QByteArray>* masks);
@@ -81,6 +95,9 @@ public:
     const QList<QByteArray>& draftMasks() const { return draftMasks_; }
     HomeSidePanels* sidePanels() const { return sidePanels_.get(); }
     double heightShotBase() const { return _fHeightShotBase; }
+    CameraView* cameraView() const { return _pCameraView; }
+    QSWaterDropButton* _pBtnLoadPhoto() const { return loadPhotoButton_; }
+    QPointF ptBtnLoadPhoto() const { return _ptBtnLoadPhoto; }
     platform::View* _pMainView = nullptr;
     platform::View* _pMainBottomView = nullptr;
     platform::View* _pBackView = nullptr;
@@ -93,6 +110,10 @@ public:
     QSButton* _pBtnInsta = nullptr;
     QSButton* _pBtnMore = nullptr;
     QSButton* _pBtnMoreDownArrow = nullptr;
+    platform::View* _pViewCoundDown = nullptr;
+    QSLabel* _pLbCntDown = nullptr;
+    platform::View* _pViewTankenCount = nullptr;
+    QSLabel* _pLbTakenCnt = nullptr;
 
 private:
     // What a corner button shows in one state.
@@ -109,8 +130,15 @@ private:
     void showLaunchGuides();
     void showWhatsNew();
     void openTutorial();
+    // The capture view and, on phones, the countdown backdrop over it slide together.
+    void placeCameraView(double centerY);
+    void removeLoadPhotoButton();
+    void hideLoadPhotoButton();
+    void showLoadPhotoButtonAgain();
 
-    std::unique_ptr<HomeCameraPort> _pCameraView;
+    CameraView* _pCameraView = nullptr;
+    QPointer<QSWaterDropButton> loadPhotoButton_;
+    QPointF _ptBtnLoadPhoto;
     std::unique_ptr<HomeSidePanels> sidePanels_;
     HomeDrafts* drafts_ = nullptr;
     GuideMoviePresenter movieGuide_{this};

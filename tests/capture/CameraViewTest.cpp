@@ -51,7 +51,9 @@ class CameraViewShots : public testing_support::ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        view = new CameraView(QRectF(0, 0, 320, 482));
+        view = CameraView::loadFromLayout();
+        ASSERT_NE(view, nullptr);
+        view->setFrame(QRectF(0, 0, 320, 482));
         window->view()->addSubview(view);
         view->setDelegate(&delegate);
         view->setGuideHook(&guide);
@@ -83,6 +85,12 @@ protected:
                pumpUntil([&] { return view->takenNumLabel()->text() == QString::asprintf("%02d", expectedCount); });
     }
     static bool exists(const QString& path) { return QSFileManager::sharedManager().loadData(path).has_value(); }
+    static QPointF centreOf(const platform::View* v) { return v->superview()->convertPointTo(v->center(), nullptr); }
+    // Timer on, as the home screen sends it, with the pad's slide finished.
+    void timerOn() {
+        view->btnListner(CameraView::TagTimerOn);
+        advance(0.5);
+    }
 
     CameraView* view = nullptr;
     platform::View* backdrop = nullptr;
@@ -333,41 +341,46 @@ namespace {
 
 TEST_F(CameraViewShots, FlashSwitchAndSoundButtonsToggleWhatTheyShowAndSurviveAReset) {
     openCamera();
-    tap(view->flashButton()->frame().center());
+    tap(centreOf(view->flashButton()));
     EXPECT_TRUE(view->isFlashOn());
     EXPECT_EQ(view->flashButton()->tag(), CameraView::TagFlashOn);
-    tap(view->beepButton()->frame().center());
+    timerOn();
+    tap(centreOf(view->beepButton()));
     EXPECT_FALSE(view->timerBeep());
     EXPECT_TRUE(view->beepButton()->isSelected());
 
     view->resetValues();
     EXPECT_EQ(view->flashButton()->tag(), CameraView::TagFlashOn) << "the tag keeps naming the next press";
     EXPECT_EQ(view->beepButton()->tag(), CameraView::TagBeepOff);
-    tap(view->flashButton()->frame().center());
-    tap(view->beepButton()->frame().center());
+    tap(centreOf(view->flashButton()));
+    timerOn();
+    tap(centreOf(view->beepButton()));
     EXPECT_FALSE(view->isFlashOn());
     EXPECT_TRUE(view->timerBeep());
     EXPECT_FALSE(view->beepButton()->isSelected());
 
-    tap(view->switchCameraButton()->frame().center());
+    tap(centreOf(view->switchCameraButton()));
     EXPECT_EQ(view->switchCameraButton()->tag(), CameraView::TagSwitchFront);
     ASSERT_TRUE(pumpUntil([&] { return view->camera()->isUsingFrontCamera(); }));
-    tap(view->switchCameraButton()->frame().center());
+    tap(centreOf(view->switchCameraButton()));
     EXPECT_EQ(view->switchCameraButton()->tag(), CameraView::TagSwitchBack);
     ASSERT_TRUE(pumpUntil([&] { return !view->camera()->isUsingFrontCamera(); }));
 }
 
 TEST_F(CameraViewShots, PadStepTagsAreBoundedAndAnUnknownTagOnlyTraces) {
     openCamera();
+    const CameraTimerPad& pad = view->timerPad();
     view->btnListner(CameraView::TagShotMinus);
     EXPECT_EQ(view->timerMaxShots(), 1);
     view->btnListner(CameraView::TagShotPlus);
     EXPECT_EQ(view->timerMaxShots(), 2);
+    EXPECT_EQ(pad._pLbTimerPadMaxShotNum->text(), "2");
     view->timerPadSetInterval(2);
     view->btnListner(CameraView::TagIntervalMinus);
     EXPECT_EQ(view->timerInterval(), 2);
     view->btnListner(CameraView::TagIntervalPlus);
     EXPECT_EQ(view->timerInterval(), 3);
+    EXPECT_EQ(pad._pLbTimerPadInterval->text(), "3");
 
     std::vector<std::string> lines;
     platform::Trace::setSink([&](const std::string& line) { lines.push_back(line); });
@@ -392,8 +405,9 @@ namespace {
 
 TEST_F(CameraViewShots, HoldingAPadStepRepeatsEveryFifthOfASecondWithinItsBounds) {
     openCamera();
+    timerOn();
     view->timerPadSetMaxShot(20);
-    const QPointF plus = view->stepButton(CameraView::TagShotPlus)->frame().center();
+    const QPointF plus = centreOf(view->stepButton(CameraView::TagShotPlus));
     press(plus);
     advance(0.1);
     EXPECT_EQ(view->timerMaxShots(), 20) << "the first repeat comes 0.2 s after the press";
@@ -405,7 +419,7 @@ TEST_F(CameraViewShots, HoldingAPadStepRepeatsEveryFifthOfASecondWithinItsBounds
     EXPECT_FALSE(view->isHolding());
     EXPECT_EQ(view->timerMaxShots(), 27);
 
-    const QPointF minus = view->stepButton(CameraView::TagIntervalMinus)->frame().center();
+    const QPointF minus = centreOf(view->stepButton(CameraView::TagIntervalMinus));
     view->timerPadSetInterval(4);
     press(minus);
     advance(1.0);

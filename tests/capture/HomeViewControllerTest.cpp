@@ -1,110 +1,225 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include "capture/CameraView.h"
+#include "capture/CameraViewGuideHook.h"
 #include "capture/MXShotButton.h"
+#include "capture/MakeViewController.h"
 #include "capture/QSStartButton.h"
 #include "capture/ViewController.h"
 #include "foundation/QSDeviceInfo.h"
 #include "foundation/QSFileManager.h"
+#include "platform/AppPaths.h"
+#include "foundation/MXThreadQueue.h"
+#include "platform/JpegCodec.h"
+#include "platform/Trace.h"
+#include "platform/camera/CameraSource.h"
+#include "platform/camera/SampleCaptureSession.h"
 #include "platform/controller/NavigationController.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/view/View.h"
 #include "tests/platform/support/ScreenFixture.h"
 #include "tests/support/MainQueuePump.h"
 #include "ui/QSButton.h"
+#include "ui/QSLabel.h"
 
 namespace {
 
-// Records what the home screen asks of the capture view.
-class RecordingCamera : public HomeCameraPort {
+class SilentGuide : public CameraViewGuideHook {
 public:
-    explicit RecordingCamera(std::vector<QString>* calls) : calls_(calls) {}
-    void startCamera() override { calls_->push_back("start"); }
-    void stopCamera() override { calls_->push_back("stop"); }
-    void resetCamera() override { calls_->push_back("reset"); }
-    void btnListner(int tag) override { calls_->push_back(QString::number(tag)); }
-
-private:
-    std::vector<QString>* calls_;
+    void showGuide(int step) override { steps.push_back(step); }
+    void dismissGuide(bool) override {}
+    std::vector<int> steps;
 };
 
+// The home screen with its real capture view over a small sample camera.
 class HomeScreen : public testing_support::ScreenFixture, public testing::WithParamInterface<const char*> {
 protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        platform::CameraSource::setFactoryForTesting([] { return std::make_unique<platform::SampleCaptureSession>(QSize(240, 320), 3); });
+    }
+    void TearDown() override {
+        MXThreadQueue::sharedInstance().waitForWorkersForTesting();
+        testing_support::drainMainQueue();
+        ScreenFixture::TearDown();
+        platform::CameraSource::setFactoryForTesting({});
+    }
     void open(const QString& profile) {
         // Not the first start: no what's-new overlay over the buttons.
         QSFileManager::sharedManager().setPropertyFloat(2.3f, "PROPERTY_KEY_VERSION");
         useProfile(profile);
         QSDeviceInfo::resetTabletAnswerForTesting();
-        home = new ViewController(platform::LayoutLoader::nameForIdiom("ViewController"),
-                                  std::make_unique<RecordingCamera>(&calls));
+        platform::LayoutLoader::clearRequestedNames();
+        home = new ViewController(platform::LayoutLoader::nameForIdiom("ViewController"));
         window->setRootViewController(new platform::NavigationController(home));
         advance(0.1);
+        ASSERT_NE(home->cameraView(), nullptr);
+        camera = home->cameraView();
+        camera->setGuideHook(&guide);
     }
-    QPointF centreOf(platform::View* v) const { return v->superview()->convertPointTo(v->center(), nullptr); }
+    void startCamera() {
+        tap(centreOf(home->_pBtnStart));
+        advance(1.0);
+    }
+    QPointF centreOf(const platform::View* v) const { return v->superview()->convertPointTo(v->center(), nullptr); }
+    QRectF windowFrameOf(const platform::View* v) const { return v->superview()->convertRectTo(v->frame(), nullptr); }
+    bool pumpUntilTaken(int count) {
+        return testing_support::pumpUntil([&] { return camera->takenCount() == count && MXThreadQueue::sharedInstance().isEmptyQueue(); });
+    }
 
     ViewController* home = nullptr;
-    std::vector<QString> calls;
+    CameraView* camera = nullptr;
+    SilentGuide guide;
 };
 
-TEST_P(HomeScreen, StartGoesToCameraStateAndHomeComesBack) {
+TEST_P(HomeScreen, CaptureViewWaitsOneHeightAboveTheScreen) {
     open(GetParam());
-    ASSERT_NE(home->_pBtnStart, nullptr);
-    EXPECT_EQ(home->curState(), 0);
-    EXPECT_TRUE(home->_pBtnShot->isHidden());
-    EXPECT_EQ(home->_pBtnRight->tag(), ViewController::TagSetting);
+    const QSizeF screen = home->view()->bounds().size();
+    const double height = screen.height() - home->heightShotBase() - 1;
+    EXPECT_EQ(camera->frame(), QRectF(0, -height, screen.width(), height));
+    EXPECT_TRUE(camera->isDescendantOf(home->view()));
+    EXPECT_NE(camera->camera(), nullptr);
+    EXPECT_TRUE(platform::LayoutLoader::requestedNames().contains(platform::LayoutLoader::nameForIdiom("CameraView")));
+    const auto& order = home->view()->subviews();
+    const auto at = [&](const platform::View* v) { return std::find(order.begin(), order.end(), v) - order.begin(); };
+    EXPECT_GT(at(home->_pMainView), at(camera)) << "the main view covers the capture view";
+    EXPECT_GT(at(home->_pBackView), at(camera)) << "the countdown shows over the capture view";
+    if (QSDeviceInfo::isPad()) {
+        EXPECT_EQ(camera->takenNumLabel(), home->_pLbTakenCnt);
+        EXPECT_GT(at(home->_pBackView), at(home->_pMainView));
+    } else {
+        EXPECT_EQ(home->_pBackView->frame(), camera->frame());
+    }
+    EXPECT_FALSE(home->_pBackView->isUserInteractionEnabled());
+}
 
+TEST_P(HomeScreen, StartShowsTheLiveCameraAndTwoShotsLetDoneOpenTheMakeFlow) {
+    open(GetParam());
+    const QPointF middle(home->view()->bounds().width() / 2, 150);
+    const QColor mainColour = pixelAt(window->renderImage(), middle);
     tap(centreOf(home->_pBtnStart));
-    advance(1.0);
+    advance(0.25);
+    const double halfway = camera->presentationCenter().y();
+    EXPECT_GT(halfway, -camera->bounds().height() / 2);
+    EXPECT_LT(halfway, camera->bounds().height() / 2) << "the capture view slides down";
+    advance(0.75);
     EXPECT_EQ(home->curState(), 1);
+    EXPECT_DOUBLE_EQ(camera->frame().top(), 0);
+    EXPECT_DOUBLE_EQ(home->_pMainView->frame().top(), home->view()->bounds().height() - home->heightShotBase());
     EXPECT_FALSE(home->_pBtnShot->isHidden());
-    EXPECT_TRUE(home->_pBtnStart->isHidden());
-    EXPECT_EQ(home->_pBtnRight->tag(), ViewController::TagDone);
-    EXPECT_FALSE(home->_pBtnRight->isEnabled());
-    const double windowHeight = home->view()->bounds().height();
-    EXPECT_DOUBLE_EQ(home->_pMainView->frame().top(), windowHeight - home->heightShotBase());
-    ASSERT_FALSE(calls.empty());
-    EXPECT_EQ(calls.back(), "start");
-
-    home->cameraViewNextButtonEnable();
-    testing_support::drainMainQueue();
-    EXPECT_TRUE(home->_pBtnRight->isEnabled());
+    EXPECT_FALSE(home->_pBtnRight->isEnabled()) << "Done waits for two shots";
+    EXPECT_TRUE(camera->isCameraLoaded());
+    ASSERT_TRUE(testing_support::pumpUntil([&] {
+        const QColor shown = pixelAt(window->renderImage(), middle);
+        return shown != mainColour && shown != QColor(Qt::black);
+    })) << "the live picture fills the capture view";
 
     tap(centreOf(home->_pBtnShot));
-    EXPECT_EQ(calls.back(), "223");
+    ASSERT_TRUE(pumpUntilTaken(1));
+    testing_support::drainMainQueue();
+    EXPECT_FALSE(home->_pBtnRight->isEnabled());
+    advance(0.5);
+    tap(centreOf(home->_pBtnShot));
+    ASSERT_TRUE(pumpUntilTaken(2));
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return home->_pBtnRight->isEnabled(); }));
+    EXPECT_EQ(camera->takenNumLabel()->text(), "02");
 
-    home->cameraViewGoToHome();
+    tap(centreOf(home->_pBtnRight));
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return dynamic_cast<MakeViewController*>(home->navigationController()->topViewController()); }));
+    EXPECT_FALSE(camera->isCameraLoaded());
+    EXPECT_EQ(home->curState(), 1);
+}
+
+TEST_P(HomeScreen, PhotoLibraryButtonSqueezesOutAndHidesWhileTheTimerIsOn) {
+    open(GetParam());
+    startCamera();
+    QSWaterDropButton* drop = home->_pBtnLoadPhoto();
+    ASSERT_NE(drop, nullptr);
+    const bool pad = QSDeviceInfo::isPad();
+    EXPECT_DOUBLE_EQ(pad ? drop->bounds().width() : drop->bounds().height(), pad ? 54 : 32);
+    EXPECT_EQ(drop->isDirectionDown(), pad);
+    EXPECT_EQ(drop->superview(), home->_pBtnShot->superview());
+    const QPointF shot = home->_pBtnShot->center();
+    const QSizeF shotSize = home->_pBtnShot->bounds().size();
+    const QPointF target = pad ? QPointF(shot.x(), shot.y() + shotSize.height() / 2 + 54 / 2.0 - 15)
+                               : QPointF(shot.x() + shotSize.width() / 2 + 49 / 2.0 - 15, shot.y());
+    EXPECT_EQ(home->ptBtnLoadPhoto(), target);
+    advance(1.0);
+    const QPointF rest = drop->center();
+    EXPECT_FALSE(drop->isHidden());
+
+    tap(centreOf(home->_pBtnLeft));
+    EXPECT_EQ(home->_pBtnLeft->tag(), ViewController::TagTimerOff);
+    EXPECT_EQ(camera->shotMode(), CameraView::ShotTimerArmed);
+    advance(0.4);
+    EXPECT_TRUE(drop->isHidden());
+    EXPECT_EQ(drop->center(), shot) << "gone into the shutter";
+
+    tap(centreOf(home->_pBtnLeft));
+    EXPECT_EQ(home->_pBtnLeft->tag(), ViewController::TagTimerOn);
+    EXPECT_EQ(camera->shotMode(), CameraView::ShotSingle);
+    EXPECT_FALSE(drop->isHidden());
+    advance(0.4);
+    EXPECT_EQ(drop->center(), rest);
+    EXPECT_DOUBLE_EQ(drop->alpha(), 1);
+}
+
+TEST_P(HomeScreen, HomeWithoutShotsLeavesTheCameraStateAtOnce) {
+    open(GetParam());
+    startCamera();
+    tap(centreOf(camera->homeButton()));
+    advance(1.0);
     EXPECT_EQ(home->curState(), 0);
-    EXPECT_EQ(calls.back(), "stop");
+    EXPECT_FALSE(camera->isCameraLoaded());
+    EXPECT_DOUBLE_EQ(camera->frame().bottom(), 0) << "back above the screen";
     EXPECT_DOUBLE_EQ(home->_pMainView->frame().top(), 0);
     EXPECT_EQ(home->_pBtnRight->tag(), ViewController::TagSetting);
-    EXPECT_TRUE(home->_pBtnRight->isEnabled());
+    EXPECT_TRUE(home->_pBtnShot->isHidden());
+    EXPECT_EQ(home->_pBtnLoadPhoto(), nullptr);
 }
 
-TEST_P(HomeScreen, TimerButtonTogglesBetweenOnAndOff) {
+TEST_P(HomeScreen, ReturnsFromTheMakeFlowStartTheCameraOnceOrResetIt) {
     open(GetParam());
-    home->transitionViewTo(1, false);
-    tap(centreOf(home->_pBtnLeft));
-    EXPECT_EQ(calls.back(), "230");
-    EXPECT_EQ(home->_pBtnLeft->tag(), ViewController::TagTimerOff);
-    tap(centreOf(home->_pBtnLeft));
-    EXPECT_EQ(calls.back(), "231");
-    EXPECT_EQ(home->_pBtnLeft->tag(), ViewController::TagTimerOn);
-}
-
-TEST_P(HomeScreen, BackToCameraKeepsCameraStateAndRestartsCamera) {
-    open(GetParam());
-    home->transitionViewTo(1, false);
+    startCamera();
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return !guide.steps.empty(); }));
     home->cameraViewNextButtonEnable();
     testing_support::drainMainQueue();
-    calls.clear();
     home->childViewDismissed(false);
+    testing_support::drainMainQueue();
     EXPECT_EQ(home->curState(), 1);
-    EXPECT_TRUE(home->_pBtnRight->isEnabled());
-    EXPECT_EQ(calls, std::vector<QString>{"start"});
+    EXPECT_TRUE(home->_pBtnRight->isEnabled()) << "no change animation, Done stays enabled";
+    EXPECT_TRUE(camera->isCameraLoaded());
 
-    calls.clear();
+    camera->btnListner(CameraView::TagShutter);
+    ASSERT_TRUE(pumpUntilTaken(1));
     home->childViewDismissed(true);
+    advance(1.0);
     EXPECT_EQ(home->curState(), 0);
-    EXPECT_EQ(calls, (std::vector<QString>{"stop", "reset"}));
+    EXPECT_EQ(camera->takenCount(), 0);
+    EXPECT_FALSE(camera->isCameraLoaded());
+
+    // Back to the camera from the main state (a draft's make flow): one start only.
+    guide.steps.clear();
+    home->childViewDismissed(false);
+    testing_support::drainMainQueue();
+    EXPECT_EQ(home->curState(), 1);
+    EXPECT_EQ(std::count(guide.steps.begin(), guide.steps.end(), 0), 1);
+}
+
+TEST_P(HomeScreen, TimerEventsChangeTheShutterAndTheLeftButton) {
+    open(GetParam());
+    startCamera();
+    std::vector<std::string> lines;
+    platform::Trace::setSink([&](const std::string& line) { lines.push_back(line); });
+    for (int mode = 0; mode <= 4; ++mode) home->cameraViewChangeMode(mode);
+    EXPECT_TRUE(lines.empty() || lines.back().find("Failed Line:") == std::string::npos);
+    home->cameraViewChangeMode(7);
+    platform::Trace::setSink({});
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("Failed Line:"), std::string::npos);
+    EXPECT_DOUBLE_EQ(home->_pBtnShot->alpha(), MXShotButton::kDisabledAlpha) << "event 4: more than 26 shots";
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, HomeScreen, testing::Values("phone5", "pad"));
