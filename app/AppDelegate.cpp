@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/AppHomePlaceholder.h"
+#include "app/MakeFlowScreens.h"
 #include "capture/ViewController.h"
 #include "app/QSLocalNotificationScheduler.h"
 #include "app/QSNotiAlertPresenter.h"
@@ -15,8 +16,6 @@
 #include "platform/layout/LayoutLoader.h"
 #include "platform/view/View.h"
 #include "platform/view/Window.h"
-#include "share/ResultMenuViewController.h"
-#include "share/ShareViewController.h"
 
 namespace {
 
@@ -71,7 +70,7 @@ void AppDelegate::configureAnalytics() {
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
     window_ = std::make_unique<platform::Window>(platform::DeviceProfile::current());
     configureAnalytics();
-    ResultMenuViewController::setShareScreenFactory([] { return new ShareViewController(); });
+    MakeFlowScreens::install();
 
     platform::ViewController* home = hooks_.makeHomeScreen(homeLayoutName());
     auto* navigation = new platform::NavigationController(home);

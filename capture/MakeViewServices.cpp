@@ -8,6 +8,19 @@
 #include "ui/QSIndicator_FullSize.h"
 #include "ui/QSTransitionController.h"
 
+namespace {
+
+std::function<MakeViewMaskEditor*()>& maskEditorFactory() {
+    static std::function<MakeViewMaskEditor*()> factory;
+    return factory;
+}
+
+}  // namespace
+
+void MakeViewServices::setMaskEditorFactory(std::function<MakeViewMaskEditor*()> factory) {
+    maskEditorFactory() = std::move(factory);
+}
+
 MakeViewServices MakeViewServices::standard() {
     MakeViewServices services;
     services.queue = &MXThreadQueue::sharedInstance();
@@ -18,7 +31,10 @@ MakeViewServices MakeViewServices::standard() {
     services.pop = [](platform::ViewController* screen, platform::TransitionDirection from) {
         QSTransitionController::transitionViewControllerPop(screen->navigationController(), from);
     };
-    services.makeMaskEditor = [] { return new MakeViewMaskPlaceholder(); };
+    services.makeMaskEditor = [] {
+        const auto& factory = maskEditorFactory();
+        return factory ? factory() : new MakeViewMaskPlaceholder();
+    };
     services.makePicker = [] { return new PhotoSelectViewController(); };
     return services;
 }

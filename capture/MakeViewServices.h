@@ -25,4 +25,7 @@ struct MakeViewServices {
     std::function<PhotoSelectViewController*()> makePicker;
 
     static MakeViewServices standard();
+    // The mask editor lives in a layer above this one: the application installs its maker at
+    // start-up. Until then standard() makes the stand-in, which only shows the picked ids.
+    static void setMaskEditorFactory(std::function<MakeViewMaskEditor*()> factory);
 };

@@ -101,14 +101,18 @@ void ViewController::initViews() {
                                  changeToMakeViewController(MakeViewTypeDraft, folder, &masks);
                              });
     _pBtnLoadDraft->setDelegate(drafts_);
-    if (MXProperty::sharedInstance().isFirstStart() || MXProperty::sharedInstance().isUpdated()) showWhatsNew();
-    if (MXProperty::sharedInstance().isFirstStart()) {
-        // Presenting needs the screen in its window, which it joins once loaded.
-        QPointer<ViewController> self(this);
-        platform::MainQueue::post([self] {
-            if (self) self->showMovieGuideEmbed();
-        });
-    }
+    showLaunchGuides();
+}
+
+void ViewController::showLaunchGuides() {
+    const MXProperty& property = MXProperty::sharedInstance();
+    if (property.isFirstStart() || property.isUpdated()) showWhatsNew();
+    if (!property.isFirstStart()) return;
+    // Presenting needs the screen in its window, which it joins once loaded.
+    QPointer<ViewController> self(this);
+    platform::MainQueue::post([self] {
+        if (self) self->showMovieGuideEmbed();
+    });
 }
 
 void ViewController::preLoadCameraView() {

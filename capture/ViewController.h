@@ -130,6 +130,10 @@ private:
     void setCornerButtons(const CornerFace& right, const CornerFace& left);
     void flipCenter(QSButton* button, const QString& imageName, double delay);
     bool hasMainOutlets() const;
+    void addMoreAppsArrow();
+    void showLaunchGuides();
+    void showWhatsNew();
+    void openTutorial();
     // The capture view and, on phones, the countdown backdrop over it slide together.
     void placeCameraView(double centerY);
     // The changes of a state change, in one slide or at once, then its ending.
@@ -143,10 +147,6 @@ private:
     QPointer<QSWaterDropButton> loadPhotoButton_;
     CameraPhotoImport photoImport_;
     QPointF _ptBtnLoadPhoto;
-    void addMoreAppsArrow();
-    void showWhatsNew();
-    void openTutorial();
-
     std::unique_ptr<HomeSidePanels> sidePanels_;
     HomeDrafts* drafts_ = nullptr;
     GuideMoviePresenter movieGuide_{this};

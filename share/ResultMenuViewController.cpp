@@ -18,6 +18,7 @@
 #include "platform/photos/PhotoLibrary.h"
 #include "share/FaceBookEngine.h"
 #include "platform/controller/NavigationController.h"
+#include "platform/controller/SidePanelController.h"
 #include "platform/print/PrintOrderComponent.h"
 #include "platform/view/View.h"
 #include "share/MenuViewDelegate.h"
@@ -92,7 +93,10 @@ void ResultMenuViewController::popShareView() {
         MX_TRACE_FAILED();
         return;
     }
-    QSTransitionController::transitionViewControllerAddFrom(this, share);
+    // In the side-panel container the share screen covers the strip of the result screen
+    // left in view too, so it is the container's child; alone the menu holds it itself.
+    platform::ViewController* host = qobject_cast<platform::SidePanelController*>(parentViewController());
+    QSTransitionController::transitionViewControllerAddFrom(host ? host : this, share);
 }
 
 void ResultMenuViewController::savdDraft() {

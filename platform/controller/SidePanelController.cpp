@@ -21,6 +21,14 @@ void SidePanelController::viewDidLoad() {
     pan_ = new PanGestureRecognizer([this](GestureRecognizer* g) { onPan(static_cast<PanGestureRecognizer*>(g)); });
     pan_->setCancelsTouchesInView(true);
     view()->addGestureRecognizer(pan_);
+    updatePanRecognizer();
+}
+
+// A drag is the container's only while it can do something with it: otherwise every sideways
+// drag on the centre (a brush stroke, a slider) would be taken from the centre's own views.
+void SidePanelController::updatePanRecognizer() {
+    if (!pan_) return;
+    pan_->setEnabled(panel_ || isPanEnabled(PanelSide::Left) || isPanEnabled(PanelSide::Right));
 }
 
 void SidePanelController::setCenterController(ViewController* center) {
@@ -43,7 +51,10 @@ void SidePanelController::setCenterController(ViewController* center) {
 
 void SidePanelController::setBounces(PanelSide side, bool bounces) { bounces_[index(side)] = bounces; }
 bool SidePanelController::bounces(PanelSide side) const { return bounces_[index(side)]; }
-void SidePanelController::setPanEnabled(PanelSide side, bool enabled) { panEnabled_[index(side)] = enabled; }
+void SidePanelController::setPanEnabled(PanelSide side, bool enabled) {
+    panEnabled_[index(side)] = enabled;
+    updatePanRecognizer();
+}
 bool SidePanelController::isPanEnabled(PanelSide side) const { return panEnabled_[index(side)]; }
 
 QPointF SidePanelController::openCenter(PanelSide side, double offset) {
@@ -111,6 +122,7 @@ void SidePanelController::pushPanel(ViewController* panel, PanelSide side, doubl
     side_ = side;
     offset_ = offset;
     addChildViewController(panel);
+    updatePanRecognizer();
     View* shown = panel->view();
     shown->setFrame(panelFrame(side, offset));
     view()->insertSubviewBelow(shown, center_->view());
@@ -132,6 +144,7 @@ void SidePanelController::popPanel(bool animated) {
     ViewController* panel = panel_;
     if (delegate_) delegate_->sidePanelWillPop(this, panel);
     panel_ = nullptr;
+    updatePanRecognizer();
     View* shield = shield_;
     shield_ = nullptr;
     if (shield) {

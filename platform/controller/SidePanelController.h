@@ -66,6 +66,7 @@ private:
     QRectF panelFrame(PanelSide side, double offset);
     void slideCenter(const QPointF& target, bool animated, bool bounce, std::function<void()> done);
     void onPan(PanGestureRecognizer* pan);
+    void updatePanRecognizer();
     static int index(PanelSide side) { return int(side); }
 
     ViewController* center_ = nullptr;

@@ -175,6 +175,46 @@ TEST_F(Controllers, SidePanelSlidesTheCentreAsideAndCallsBackAroundPushAndPop) {
     EXPECT_TRUE(settingsAlive.isNull());
 }
 
+// Counts the moves and cancels of the touches it is given.
+class DragPad : public View {
+public:
+    using View::View;
+    void touchesMoved(const Touches&) override { ++moves; }
+    void touchesCancelled(const Touches&) override { ++cancels; }
+    int moves = 0;
+    int cancels = 0;
+};
+
+class PanelOnPan : public SidePanelDelegate {
+public:
+    ViewController* sidePanelForPan(SidePanelController*, PanelSide) override { return new ViewController; }
+};
+
+TEST_F(Controllers, SidewaysDragsStayWithTheCentreUnlessTheContainerPansThatWay) {
+    struct Case {
+        bool panEnabled;
+        bool centreKeepsTheDrag;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        auto* home = new ViewController;
+        auto* container = new SidePanelController(home);
+        PanelOnPan panels;
+        container->setDelegate(&panels);
+        container->setPanEnabled(PanelSide::Right, c.panEnabled);
+        window->setRootViewController(container);
+        auto* pad = new DragPad(QRectF(0, 0, 320, 568));
+        home->view()->addSubview(pad);
+        press(QPointF(260, 300));
+        for (double x = 250; x >= 60; x -= 10) moveTo(QPointF(x, 300));
+        release(QPointF(60, 300));
+        advance(SidePanelController::kSlideDuration);
+        EXPECT_EQ(pad->cancels == 0, c.centreKeepsTheDrag) << c.panEnabled;
+        EXPECT_EQ(pad->moves >= 19, c.centreKeepsTheDrag) << c.panEnabled;
+        EXPECT_EQ(container->isPanelShown(), !c.centreKeepsTheDrag) << c.panEnabled;
+        window->setRootViewController(nullptr);
+    }
+}
+
 TEST_F(Controllers, SidePanelFromTheBottomKeepsTheOffsetInView) {
     auto* home = new ViewController;
     auto* container = new SidePanelController(home);

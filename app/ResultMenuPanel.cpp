@@ -1,0 +1,35 @@
+#include "app/ResultMenuPanel.h"
+
+#include "editor/ResultViewController.h"
+#include "platform/Trace.h"
+#include "platform/controller/SidePanelController.h"
+#include "share/ResultMenuViewController.h"
+
+ResultMenuPanel::ResultMenuPanel(ResultViewController* screen) : QObject(screen) {
+    if (screen) screen->setMenuHook(this);
+}
+
+platform::SidePanelController* ResultMenuPanel::containerOf(const platform::ViewController* screen) {
+    for (platform::ViewController* c = screen ? screen->parentViewController() : nullptr; c;
+         c = c->parentViewController()) {
+        if (auto* container = qobject_cast<platform::SidePanelController*>(c)) return container;
+    }
+    return nullptr;
+}
+
+void ResultMenuPanel::showMenu(ResultViewController* screen, double offset) {
+    platform::SidePanelController* container = containerOf(screen);
+    if (!container) {
+        MX_TRACE_FAILED();
+        return;
+    }
+    if (container->isPanelShown()) return;  // a second tap while the menu slides in
+    container_ = container;
+    auto* menu = new ResultMenuViewController();
+    menu->setDelegate(screen);
+    container->pushPanel(menu, platform::PanelSide::Right, offset, true);
+}
+
+void ResultMenuPanel::popMenu(bool animated) {
+    if (container_) container_->popPanel(animated);
+}
