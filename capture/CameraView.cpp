@@ -1,5 +1,7 @@
 #include "capture/CameraView.h"
 
+#include <algorithm>
+
 #include "capture/CameraFocusSquare.h"
 #include "capture/CameraViewDelegate.h"
 #include "capture/CameraViewGuideHook.h"

@@ -10,6 +10,7 @@
 #include "capture/QSImagePicker.h"
 #include "capture/QSPickerViewController.h"
 #include "capture/QSStartButton.h"
+#include "capture/RetakePopupViewController.h"
 #include "capture/ViewController.h"
 #include "foundation/QSDeviceInfo.h"
 #include "platform/AppPaths.h"
@@ -231,6 +232,15 @@ TEST_P(HomeScreen, HomeWithoutShotsLeavesTheCameraStateAtOnce) {
     EXPECT_EQ(home->_pBtnRight->tag(), ViewController::TagSetting);
     EXPECT_TRUE(home->_pBtnShot->isHidden());
     EXPECT_EQ(home->_pBtnLoadPhoto(), nullptr);
+
+    startCamera();
+    tap(centreOf(home->_pBtnShot));
+    ASSERT_TRUE(pumpUntilTaken(1));
+    tap(centreOf(camera->homeButton()));
+    advance(0.5);
+    ASSERT_NE(camera->retakePopup(), nullptr) << "with a shot the notice asks first";
+    EXPECT_EQ(camera->retakePopup()->parentViewController(), home);
+    EXPECT_EQ(home->curState(), 1);
 }
 
 TEST_P(HomeScreen, ReturnsFromTheMakeFlowStartTheCameraOnceOrResetIt) {
