@@ -27,7 +27,8 @@ void ResultMenuPanel::showMenu(ResultViewController* screen, double offset) {
     container_ = container;
     auto* menu = new ResultMenuViewController();
     menu->setDelegate(screen);
-    container->pushPanel(menu, platform::PanelSide::Right, offset, true);
+    // The menu is laid out for the whole screen, its buttons where the result screen uncovers it.
+    container->pushPanel(menu, platform::PanelSide::Right, offset, true, true);
 }
 
 void ResultMenuPanel::popMenu(bool animated) {

@@ -110,7 +110,7 @@ void SidePanelController::slideCenter(const QPointF& target, bool animated, bool
                                });
 }
 
-void SidePanelController::pushPanel(ViewController* panel, PanelSide side, double offset, bool animated) {
+void SidePanelController::pushPanel(ViewController* panel, PanelSide side, double offset, bool animated, bool fullSize) {
     if (!panel || panel_) {
         MX_TRACE_FAILED();
         delete panel;
@@ -124,7 +124,7 @@ void SidePanelController::pushPanel(ViewController* panel, PanelSide side, doubl
     addChildViewController(panel);
     updatePanRecognizer();
     View* shown = panel->view();
-    shown->setFrame(panelFrame(side, offset));
+    shown->setFrame(fullSize ? view()->bounds() : panelFrame(side, offset));
     view()->insertSubviewBelow(shown, center_->view());
 
     shield_ = new View(center_->view()->frame());

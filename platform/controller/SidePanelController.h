@@ -49,7 +49,9 @@ public:
     PanelSide panelSide() const { return side_; }
     bool isPanelShown() const { return panel_ != nullptr; }
 
-    void pushPanel(ViewController* panel, PanelSide side, double offset, bool animated);
+    // A panel laid out for the whole screen (its content where the centre uncovers it) keeps the
+    // container's size; otherwise it is fitted into the part the centre uncovers.
+    void pushPanel(ViewController* panel, PanelSide side, double offset, bool animated, bool fullSize = false);
     void popPanel(bool animated);
 
     void setBounces(PanelSide side, bool bounces);

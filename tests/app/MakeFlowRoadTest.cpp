@@ -288,6 +288,13 @@ TEST_F(MakeFlowRoad, PaintedShotShowsThroughTheResultAndTheSavedPictureAndHomeEn
     EXPECT_EQ(menu->delegate(), static_cast<MenuViewDelegate*>(result));
     EXPECT_EQ(reveal()->panelSide(), platform::PanelSide::Right);
     EXPECT_DOUBLE_EQ(navigation()->view()->frame().right(), result->pBtnMenu()->frame().width());
+    // The menu is laid out for the whole screen: its buttons lie inside the window, clear of the strip.
+    EXPECT_EQ(menu->view()->frame(), window().view()->bounds());
+    for (platform::View* button : {static_cast<platform::View*>(menu->pBtnHome()), static_cast<platform::View*>(menu->pBtnPrint())}) {
+        const QRectF onWindow(onScreen(button, {0, 0}), onScreen(button, {1, 1}));
+        EXPECT_TRUE(window().view()->bounds().contains(onWindow));
+        EXPECT_GE(onWindow.left(), result->pBtnMenu()->frame().width());
+    }
 
     // Save renders the full-size picture from the result file.
     tap(menu->pBtnSave());
@@ -401,8 +408,11 @@ TEST_F(MakeFlowRoad, BackFromTheResultKeepsTheMasksAndBackFromTheEditorBringsThe
     ASSERT_NE(notice, nullptr);
     settle([&] { return isQuiet(); });
     tap(notice->pCheckBtn());
-    ASSERT_TRUE(settle([&] { return navigation()->topViewController() == flow && isQuiet(); }));
-    EXPECT_FALSE(editor->pMaskView()->imageView()->image().isNull());  // the photo is back
+    // The editor is back with its photo reloaded (the canvas loads it again off the main thread).
+    ASSERT_TRUE(settle([&] {
+        return navigation()->topViewController() == flow && isQuiet() && !editor->pMaskView()->isLoading() &&
+               !editor->pMaskView()->imageView()->image().isNull();
+    }));
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(editor->pMaskView()->canvas().getBitmapMask(1)), 640 * 852),
               paintedMask);
 

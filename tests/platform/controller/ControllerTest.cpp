@@ -222,6 +222,11 @@ TEST_F(Controllers, SidePanelFromTheBottomKeepsTheOffsetInView) {
     container->pushPanel(new ViewController, PanelSide::Bottom, 568 - 329, false);
     EXPECT_EQ(home->view()->frame(), QRectF(0, -329, 320, 568));
     EXPECT_EQ(container->panelController()->view()->frame(), QRectF(0, 239, 320, 329));
+    container->popPanel(false);
+    // A panel laid out for the whole screen keeps it, the centre still slid aside.
+    container->pushPanel(new ViewController, PanelSide::Right, 44, false, true);
+    EXPECT_EQ(container->panelController()->view()->frame(), QRectF(0, 0, 320, 568));
+    EXPECT_EQ(home->view()->frame(), QRectF(-276, 0, 320, 568));
 }
 
 TEST_F(Controllers, AlertButtonClosesItThenRunsItsHandler) {
