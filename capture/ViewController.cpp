@@ -9,6 +9,7 @@
 #include "capture/MakeViewController.h"
 #include "capture/QSStartButton.h"
 #include "capture/QSWaterDropButton.h"
+#include "engine/MXCore.h"
 #include "foundation/MXProperty.h"
 #include "foundation/QSDeviceInfo.h"
 #include "foundation/QSGoogleAnlaytics.h"
@@ -72,6 +73,13 @@ void ViewController::viewDidLoad() {
     }
     initViews();
     initValues();
+}
+
+void ViewController::viewDidAppear(bool animated) {
+    platform::ViewController::viewDidAppear(animated);
+    QSGoogleAnlaytics::trackCurrentView(QStringLiteral("ViewController"));
+    MXCore::sharedInstance().reset();
+    MXProperty::sharedInstance().reset();
 }
 
 void ViewController::initViews() {

@@ -52,6 +52,9 @@ public:
 
     void bindOutlets(platform::Outlets& outlets) override;
     void viewDidLoad() override;
+    // Back on the home screen nothing of an earlier picture is kept: the engine and the
+    // loaded-photo flag start afresh.
+    void viewDidAppear(bool animated) override;
 
     void initViews();
     void initValues();

@@ -12,6 +12,8 @@
 #include "capture/QSStartButton.h"
 #include "capture/RetakePopupViewController.h"
 #include "capture/ViewController.h"
+#include "engine/MXCore.h"
+#include "foundation/MXProperty.h"
 #include "foundation/QSDeviceInfo.h"
 #include "platform/AppPaths.h"
 #include "foundation/MXThreadQueue.h"
@@ -269,6 +271,21 @@ TEST_P(HomeScreen, ReturnsFromTheMakeFlowStartTheCameraOnceOrResetIt) {
     testing_support::drainMainQueue();
     EXPECT_EQ(home->curState(), 1);
     EXPECT_EQ(std::count(guide.steps.begin(), guide.steps.end(), 0), 1);
+}
+
+TEST_P(HomeScreen, ComingBackToTheHomeScreenForgetsTheEarlierPicture) {
+    open(GetParam());
+    QImage shot(64, 48, QImage::Format_RGB32);
+    shot.fill(Qt::darkCyan);
+    ASSERT_TRUE(MXCore::sharedInstance().setPreviewImage(platform::JpegCodec::encode(shot, 0.9f), 0));
+    MXProperty::sharedInstance().setLoadedPhoto(true);
+    home->navigationController()->pushViewController(new platform::ViewController(), false);
+    advance(0.1);
+    EXPECT_NE(MXCore::sharedInstance().getPreviewImage(0), nullptr) << "kept while another screen covers home";
+    home->navigationController()->popViewController(false);
+    advance(0.1);
+    EXPECT_EQ(MXCore::sharedInstance().getPreviewImage(0), nullptr);
+    EXPECT_FALSE(MXProperty::sharedInstance().loadedPhoto());
 }
 
 TEST_P(HomeScreen, TimerEventsChangeTheShutterAndTheLeftButton) {
