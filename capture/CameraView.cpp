@@ -1,5 +1,7 @@
 #include "capture/CameraView.h"
 
+#include <algorithm>
+
 #include "capture/CameraFocusSquare.h"
 #include "capture/CameraViewDelegate.h"
 #include "capture/CameraViewGuideHook.h"
@@ -666,6 +668,11 @@ void CameraView::showPicker() {
         return;
     }
     importHook_(this, _pImgOvelayView->image());
+    // On tablets the camera keeps running beside the library until the crop screen covers it.
+    if (!QSDeviceInfo::isPad()) importShown();
+}
+
+void CameraView::importShown() {
     if (_pCamera) _pCamera->stopRunningSession();
     listenToVolumeKey(false);
 }

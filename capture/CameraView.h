@@ -81,6 +81,8 @@ public:
     void setPhotoImportHook(PhotoImportHook hook) { importHook_ = std::move(hook); }
     void btnLoadPhoto();
     void showPicker();
+    // An import screen now covers the camera: it rests until a photo or a cancel comes back.
+    void importShown();
     // A photo from the library import; an empty image only restarts the camera.
     void qsPicker(const platform::Image& image);
     void qsPickerGetImageCanceled();

@@ -12,6 +12,7 @@
 #include "platform/Trace.h"
 #include "platform/controller/ViewController.h"
 #include "platform/view/View.h"
+#include "ui/QSButton.h"
 #include "ui/QSIndicator_FullSize.h"
 
 HomeDrafts::HomeDrafts(platform::ViewController* home, MXLoadButton* loadButton, Views views, OpenDraft openDraft)
@@ -21,7 +22,10 @@ HomeDrafts::~HomeDrafts() {
     if (_pDraftCont) _pDraftCont->setDelegate(nullptr);
 }
 
-void HomeDrafts::buttonAnimationWillStart(QSButton*) {
+void HomeDrafts::buttonAnimationWillStart(QSButton* button) {
+    // The growing disc covers the whole screen, the start button included.
+    platform::View* holder = button ? button->superview() : nullptr;
+    if (holder && holder->superview()) holder->superview()->bringSubviewToFront(holder);
     if (QSDeviceInfo::isPad() && views_.mainView) home_->view()->bringSubviewToFront(views_.mainView);
 }
 
@@ -46,6 +50,9 @@ void HomeDrafts::draftViewDismissed() {
 }
 
 void HomeDrafts::draftViewDraftSelected(const QString& draftFolder) {
+    // One draft at a time: the engine has room for one picture.
+    if (loading_) return;
+    loading_ = true;
     QSIndicator_FullSize::sharedInstance().startIndicatorAnimation();
     QPointer<HomeDrafts> self(this);
     // The busy overlay keeps everything else off the engine while the thread fills it.
@@ -54,6 +61,7 @@ void HomeDrafts::draftViewDraftSelected(const QString& draftFolder) {
             loadImageToMXCore(draftFolder, MXDraftManager::sharedManager(), MXCore::sharedInstance());
         platform::MainQueue::post([self, draftFolder, masks] {
             if (!self) return;
+            self->loading_ = false;
             if (masks) {
                 self->loadMaskView(draftFolder, *masks);
                 return;

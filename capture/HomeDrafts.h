@@ -62,4 +62,5 @@ private:
     Views views_;
     OpenDraft openDraft_;
     QPointer<DraftViewController> _pDraftCont;
+    bool loading_ = false;
 };

@@ -1,7 +1,5 @@
 #include "capture/ViewController.h"
 
-#include <thread>
-
 #include "capture/CameraView.h"
 #include "capture/CaptureLayoutClasses.h"
 #include "capture/HomeDrafts.h"
@@ -77,6 +75,13 @@ void ViewController::viewDidLoad() {
     initValues();
 }
 
+void ViewController::viewDidAppear(bool animated) {
+    platform::ViewController::viewDidAppear(animated);
+    QSGoogleAnlaytics::trackCurrentView(QStringLiteral("ViewController"));
+    MXCore::sharedInstance().reset();
+    MXProperty::sharedInstance().reset();
+}
+
 void ViewController::initViews() {
     _fHeightShotBase = QSDeviceInfo::isIphone5() ? 96 : 86;
     if (navigationController()) navigationController()->setNavigationBarHidden(true);
@@ -104,14 +109,18 @@ void ViewController::initViews() {
                                  changeToMakeViewController(MakeViewTypeDraft, folder, &masks);
                              });
     _pBtnLoadDraft->setDelegate(drafts_);
-    if (MXProperty::sharedInstance().isFirstStart() || MXProperty::sharedInstance().isUpdated()) showWhatsNew();
-    if (MXProperty::sharedInstance().isFirstStart()) {
-        // Presenting needs the screen in its window, which it joins once loaded.
-        QPointer<ViewController> self(this);
-        platform::MainQueue::post([self] {
-            if (self) self->showMovieGuideEmbed();
-        });
-    }
+    showLaunchGuides();
+}
+
+void ViewController::showLaunchGuides() {
+    const MXProperty& property = MXProperty::sharedInstance();
+    if (property.isFirstStart() || property.isUpdated()) showWhatsNew();
+    if (!property.isFirstStart()) return;
+    // Presenting needs the screen in its window, which it joins once loaded.
+    QPointer<ViewController> self(this);
+    platform::MainQueue::post([self] {
+        if (self) self->showMovieGuideEmbed();
+    });
 }
 
 void ViewController::preLoadCameraView() {
@@ -126,6 +135,9 @@ void ViewController::preLoadCameraView() {
     _pCameraView->setFrame(QRectF(0, -height, size.width(), height));
     _pCameraView->setDelegate(this);
     _pCameraView->setParentController(this);
+    _pCameraView->setPhotoImportHook([this](CameraView* camera, const platform::Image& overlay) {
+        photoImport_.present(this, camera, overlay, loadPhotoButton_);
+    });
     _pCameraView->initCamera();
     _pCameraView->setTimerShotBackView(_pBackView);
     _pCameraView->setTimerCnt(_pLbCntDown);
@@ -223,16 +235,20 @@ void ViewController::changeToCameraView(bool animated) {
         if (_pCameraView) placeCameraView(_pCameraView->bounds().height() / 2);
         if (QSDeviceInfo::isPad() && _pViewTankenCount) _pViewTankenCount->setHidden(false);
     };
+    runStateChange(animated, platform::AnimationCurve::EaseIn, changes, &ViewController::changeToCameraTransactionDidDone);
+}
+
+void ViewController::runStateChange(bool animated, platform::AnimationCurve curve, const std::function<void()>& changes,
+                                    void (ViewController::*done)()) {
     if (!animated) {
         changes();
-        changeToCameraTransactionDidDone();
+        (this->*done)();
         return;
     }
     QPointer<ViewController> self(this);
-    platform::Animator::shared().animate(kStateChangeSeconds, 0, {platform::AnimationCurve::EaseIn, false}, changes,
-                                         [self](bool) {
-                                             if (self) self->changeToCameraTransactionDidDone();
-                                         });
+    platform::Animator::shared().animate(kStateChangeSeconds, 0, {curve, false}, changes, [self, done](bool) {
+        if (self) (self.data()->*done)();
+    });
 }
 
 void ViewController::changeToCameraTransactionDidDone() {
@@ -251,16 +267,7 @@ void ViewController::changeToMainView(bool animated) {
         if (QSDeviceInfo::isPad() && _pViewTankenCount) _pViewTankenCount->setHidden(true);
         setButtonState(0);
     };
-    if (!animated) {
-        changes();
-        changeToMainTransactionDidDone();
-        return;
-    }
-    QPointer<ViewController> self(this);
-    platform::Animator::shared().animate(kStateChangeSeconds, 0, {platform::AnimationCurve::EaseOut, false}, changes,
-                                         [self](bool) {
-                                             if (self) self->changeToMainTransactionDidDone();
-                                         });
+    runStateChange(animated, platform::AnimationCurve::EaseOut, changes, &ViewController::changeToMainTransactionDidDone);
 }
 
 void ViewController::changeToMainTransactionDidDone() { _pBtnStart->changeViewAnimationDone(); }

@@ -6,13 +6,16 @@
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "capture/CameraPhotoImport.h"
 #include "capture/CameraViewDelegate.h"
 #include "capture/MakeViewDelegate.h"
 #include "capture/QSWaterDropButton.h"
 #include "guides/GuideMoviePresenter.h"
+#include "platform/anim/AnimationCurve.h"
 #include "platform/controller/ViewController.h"
 
 namespace platform {
@@ -49,6 +52,9 @@ public:
 
     void bindOutlets(platform::Outlets& outlets) override;
     void viewDidLoad() override;
+    // Back on the home screen nothing of an earlier picture is kept: the engine and the
+    // loaded-photo flag start afresh.
+    void viewDidAppear(bool animated) override;
 
     void initViews();
     void initValues();
@@ -96,6 +102,7 @@ public:
     HomeSidePanels* sidePanels() const { return sidePanels_.get(); }
     double heightShotBase() const { return _fHeightShotBase; }
     CameraView* cameraView() const { return _pCameraView; }
+    CameraPhotoImport& photoImport() { return photoImport_; }
     QSWaterDropButton* _pBtnLoadPhoto() const { return loadPhotoButton_; }
     QPointF ptBtnLoadPhoto() const { return _ptBtnLoadPhoto; }
     platform::View* _pMainView = nullptr;
@@ -109,11 +116,11 @@ public:
     QSButton* _pBtnFb = nullptr;
     QSButton* _pBtnInsta = nullptr;
     QSButton* _pBtnMore = nullptr;
-    QSButton* _pBtnMoreDownArrow = nullptr;
     platform::View* _pViewCoundDown = nullptr;
     QSLabel* _pLbCntDown = nullptr;
     platform::View* _pViewTankenCount = nullptr;
     QSLabel* _pLbTakenCnt = nullptr;
+    QSButton* _pBtnMoreDownArrow = nullptr;
 
 private:
     // What a corner button shows in one state.
@@ -127,16 +134,21 @@ private:
     void flipCenter(QSButton* button, const QString& imageName, double delay);
     bool hasMainOutlets() const;
     void addMoreAppsArrow();
+    void showLaunchGuides();
     void showWhatsNew();
     void openTutorial();
     // The capture view and, on phones, the countdown backdrop over it slide together.
     void placeCameraView(double centerY);
+    // The changes of a state change, in one slide or at once, then its ending.
+    void runStateChange(bool animated, platform::AnimationCurve curve, const std::function<void()>& changes,
+                        void (ViewController::*done)());
     void removeLoadPhotoButton();
     void hideLoadPhotoButton();
     void showLoadPhotoButtonAgain();
 
     CameraView* _pCameraView = nullptr;
     QPointer<QSWaterDropButton> loadPhotoButton_;
+    CameraPhotoImport photoImport_;
     QPointF _ptBtnLoadPhoto;
     std::unique_ptr<HomeSidePanels> sidePanels_;
     HomeDrafts* drafts_ = nullptr;

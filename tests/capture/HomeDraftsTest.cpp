@@ -8,6 +8,7 @@
 #include "capture/MXLoadButton.h"
 #include "capture/MXShotButton.h"
 #include "capture/QSStartButton.h"
+#include "platform/view/ImageView.h"
 #include "capture/MakeViewController.h"
 #include "engine/DraftWrapper.h"
 #include "engine/MXCore.h"
@@ -83,10 +84,18 @@ TEST_P(HomeDraftBrowser, OpensWhenTheLoadButtonHasGrownAndPutsItBackWhenLeft) {
     HomeDrafts* drafts = home->drafts();
     EXPECT_EQ(home->_pBtnLoadDraft->delegate(), drafts);
 
+    // The camera icon's middle is drawn in the start button's violet.
+    const QPointF icon = centreOf(home->_pBtnStart->shootImage());
+    EXPECT_LT(pixelAt(window->renderImage(), icon).red(), 150);
     tap(centreOf(home->_pBtnLoadDraft));
     EXPECT_EQ(drafts->draftBrowser(), nullptr);
     if (pad) EXPECT_EQ(home->view()->subviews().back(), home->_pMainView);
-    for (int i = 0; i < 6; ++i) advance(0.1);
+    // Grown, the red disc lies over the start button before the browser slides in.
+    advance(MXLoadButton::kOpenSeconds + 0.01);
+    const QColor covered = pixelAt(window->renderImage(), icon);
+    EXPECT_GT(covered.red(), 180) << covered.name().toStdString();
+    EXPECT_LT(covered.green(), 110) << covered.name().toStdString();
+    for (int i = 0; i < 3; ++i) advance(0.1);
     DraftViewController* browser = drafts->draftBrowser();
     ASSERT_TRUE(browser);
     EXPECT_EQ(browser->view()->superview(), home->view());
@@ -104,10 +113,11 @@ TEST_P(HomeDraftBrowser, OpensWhenTheLoadButtonHasGrownAndPutsItBackWhenLeft) {
     EXPECT_TRUE(home->_pBtnLoadDraft->isUserInteractionEnabled());
     if (pad) {
         // The shutter stays above the countdown backdrop.
-        EXPECT_EQ(home->view()->subviews().back(), home->_pBackView);
-        platform::View* strip = home->_pBtnStart->superview();
-        EXPECT_EQ(strip->subviews().back(), home->_pBtnStart);
-        EXPECT_EQ(indexIn(strip, home->_pBtnShot), int(strip->subviews().size()) - 2);
+        platform::View* root = home->view();
+        const int last = int(root->subviews().size()) - 1;
+        EXPECT_EQ(indexIn(root, home->_pBtnStart), last);
+        EXPECT_EQ(indexIn(root, home->_pBtnShot), last - 1);
+        EXPECT_EQ(indexIn(root, home->_pBackView), last - 2);
     }
 }
 
@@ -127,10 +137,14 @@ TEST_F(HomeDraftBrowser, ChosenDraftReachesTheMakeFlowWithItsSixEntryMaskList) {
     advance(1.0);
     tap(centreOf(browser->thumbButtons().front()));
     EXPECT_NE(QSIndicator_FullSize::sharedInstance().superview(), nullptr);
+    // A second choice while the first loads is not a second load into the same engine.
+    home->drafts()->draftViewDraftSelected(path);
 
     ASSERT_TRUE(pumpUntil([&] { return navigation->topViewController() != home; }));
     auto* make = qobject_cast<MakeViewController*>(navigation->topViewController());
     ASSERT_TRUE(make);
+    testing_support::drainMainQueue(200);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
     EXPECT_EQ(make->eType(), MakeViewTypeDraft);
     EXPECT_EQ(make->pDirPath(), path);
     const QList<QByteArray>& masks = home->draftMasks();

@@ -6,16 +6,26 @@
 #include "capture/CameraViewGuideHook.h"
 #include "capture/MXShotButton.h"
 #include "capture/MakeViewController.h"
+#include "capture/QSCameraUtil.h"
+#include "capture/QSImagePicker.h"
+#include "capture/QSPickerViewController.h"
 #include "capture/QSStartButton.h"
+#include "capture/RetakePopupViewController.h"
 #include "capture/ViewController.h"
+#include "engine/MXCore.h"
+#include "foundation/MXProperty.h"
 #include "foundation/QSDeviceInfo.h"
-#include "foundation/QSFileManager.h"
 #include "platform/AppPaths.h"
 #include "foundation/MXThreadQueue.h"
+#include "foundation/QSFileManager.h"
 #include "platform/JpegCodec.h"
 #include "platform/Trace.h"
 #include "platform/camera/CameraSource.h"
 #include "platform/camera/SampleCaptureSession.h"
+#include "platform/photos/PhotoGridViewController.h"
+#include "platform/controller/PopoverController.h"
+#include "platform/photos/PhotoPickerController.h"
+#include "tests/support/TempDir.h"
 #include "platform/controller/NavigationController.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/view/View.h"
@@ -166,6 +176,52 @@ TEST_P(HomeScreen, PhotoLibraryButtonSqueezesOutAndHidesWhileTheTimerIsOn) {
     EXPECT_DOUBLE_EQ(drop->alpha(), 1);
 }
 
+TEST_P(HomeScreen, ThePhotoLibraryButtonImportsAPhotoAsTheNextShot) {
+    open(GetParam());
+    testing_support::TempDir photos;
+    QImage photo(300, 400, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    ASSERT_TRUE(photo.save(photos.file("1.png")));
+    home->photoImport().setLibraryForTesting(platform::PhotoLibrary(photos.path()));
+    startCamera();
+    advance(1.0);
+    tap(centreOf(home->_pBtnLoadPhoto()));
+    advance(1.0);
+    CameraPhotoImport& import = home->photoImport();
+    platform::PhotoPickerController* library = nullptr;
+    if (QSDeviceInfo::isPad()) {
+        ASSERT_NE(import.popover(), nullptr);
+        EXPECT_TRUE(import.popover()->isVisible());
+        library = dynamic_cast<platform::PhotoPickerController*>(import.popover()->contentViewController());
+        camera->camera()->waitUntilIdle();
+        EXPECT_TRUE(camera->camera()->isSessionRunning()) << "the camera runs beside the popover";
+    } else {
+        ASSERT_NE(import.picker(), nullptr);
+        library = import.picker()->_pImagePicker();
+        EXPECT_EQ(home->presentedViewController(), library);
+    }
+    ASSERT_NE(library, nullptr);
+    tap(centreOf(library->grid()->cells().front()));
+    advance(1.0);
+    auto* crop = QSDeviceInfo::isPad() ? import.cropController() : dynamic_cast<QSPickerViewController*>(library->topViewController());
+    ASSERT_NE(crop, nullptr);
+    if (QSDeviceInfo::isPad()) {
+        EXPECT_FALSE(import.popover()->isVisible());
+        EXPECT_EQ(home->presentedViewController(), crop);
+    }
+    camera->camera()->waitUntilIdle();
+    EXPECT_FALSE(camera->camera()->isSessionRunning()) << "the camera rests while the crop screen covers it";
+    tap(centreOf(crop->_pBtnDone()));
+    ASSERT_TRUE(pumpUntilTaken(1));
+    ASSERT_TRUE(testing_support::pumpUntil([&] {
+        advance(0.5);
+        return home->presentedViewController() == nullptr;
+    }));
+    camera->camera()->waitUntilIdle();
+    EXPECT_TRUE(camera->camera()->isSessionRunning());
+    EXPECT_TRUE(QSFileManager::sharedManager().loadData(CameraView::shotPath("instance", 1)).has_value());
+}
+
 TEST_P(HomeScreen, HomeWithoutShotsLeavesTheCameraStateAtOnce) {
     open(GetParam());
     startCamera();
@@ -178,6 +234,15 @@ TEST_P(HomeScreen, HomeWithoutShotsLeavesTheCameraStateAtOnce) {
     EXPECT_EQ(home->_pBtnRight->tag(), ViewController::TagSetting);
     EXPECT_TRUE(home->_pBtnShot->isHidden());
     EXPECT_EQ(home->_pBtnLoadPhoto(), nullptr);
+
+    startCamera();
+    tap(centreOf(home->_pBtnShot));
+    ASSERT_TRUE(pumpUntilTaken(1));
+    tap(centreOf(camera->homeButton()));
+    advance(0.5);
+    ASSERT_NE(camera->retakePopup(), nullptr) << "with a shot the notice asks first";
+    EXPECT_EQ(camera->retakePopup()->parentViewController(), home);
+    EXPECT_EQ(home->curState(), 1);
 }
 
 TEST_P(HomeScreen, ReturnsFromTheMakeFlowStartTheCameraOnceOrResetIt) {
@@ -206,6 +271,21 @@ TEST_P(HomeScreen, ReturnsFromTheMakeFlowStartTheCameraOnceOrResetIt) {
     testing_support::drainMainQueue();
     EXPECT_EQ(home->curState(), 1);
     EXPECT_EQ(std::count(guide.steps.begin(), guide.steps.end(), 0), 1);
+}
+
+TEST_P(HomeScreen, ComingBackToTheHomeScreenForgetsTheEarlierPicture) {
+    open(GetParam());
+    QImage shot(64, 48, QImage::Format_RGB32);
+    shot.fill(Qt::darkCyan);
+    ASSERT_TRUE(MXCore::sharedInstance().setPreviewImage(platform::JpegCodec::encode(shot, 0.9f), 0));
+    MXProperty::sharedInstance().setLoadedPhoto(true);
+    home->navigationController()->pushViewController(new platform::ViewController(), false);
+    advance(0.1);
+    EXPECT_NE(MXCore::sharedInstance().getPreviewImage(0), nullptr) << "kept while another screen covers home";
+    home->navigationController()->popViewController(false);
+    advance(0.1);
+    EXPECT_EQ(MXCore::sharedInstance().getPreviewImage(0), nullptr);
+    EXPECT_FALSE(MXProperty::sharedInstance().loadedPhoto());
 }
 
 TEST_P(HomeScreen, TimerEventsChangeTheShutterAndTheLeftButton) {
