@@ -35,6 +35,7 @@
 #include "platform/SampleScene.h"
 #include "platform/UserDefaults.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/TransitionRunner.h"
 #include "platform/controller/AlertController.h"
 #include "platform/controller/NavigationController.h"
 #include "platform/controller/SidePanelController.h"
@@ -127,10 +128,12 @@ protected:
             60000);
     }
 
-    // No overlay up and nothing moving: the screen takes touches as a user would give them.
-    static bool isQuiet() {
+    // No overlay up, nothing moving and no screen change under way: the screen shows what it
+    // holds and takes touches as a user would give them.
+    bool isQuiet() {
         return !QSIndicator_FullSize::sharedInstance().isAnimating() &&
-               platform::Animator::shared().runningAnimationCount() == 0;
+               platform::Animator::shared().runningAnimationCount() == 0 &&
+               !platform::TransitionRunner::shared().isRunning(navigation()->view());
     }
 
     platform::Window& window() { return *delegate->window(); }
@@ -218,6 +221,26 @@ protected:
         return QPoint(p.x() * to.width() / from.width(), p.y() * to.height() / from.height());
     }
 
+    // A stroke on the edited layer, then Next as soon as the bar is back; the result screen once
+    // it has come in.
+    ResultViewController* composeAfterAStroke(MaskViewController* editor) {
+        paintAcrossTheMiddle(editor);
+        platform::Clock::shared().advance(0.35);
+        tap(editor->pBtnNext());
+        EXPECT_TRUE(settle([&] { return resultOnTop() != nullptr && isQuiet(); }));
+        return resultOnTop();
+    }
+
+    // Home in the menu, confirmed in its notice.
+    void confirmHome(ResultMenuViewController* menu) {
+        tap(menu->pBtnHome());
+        auto* popup = childOf<RetakePopupViewController>(menu);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->eType(), 2);
+        settle([&] { return isQuiet(); });
+        tap(popup->pCheckBtn());
+    }
+
     ResultViewController* resultOnTop() { return dynamic_cast<ResultViewController*>(navigation()->topViewController()); }
 
     ResultMenuViewController* openMenu(ResultViewController* result) {
@@ -252,11 +275,8 @@ TEST_F(MakeFlowRoad, PaintedShotShowsThroughTheResultAndTheSavedPictureAndHomeEn
 
     // Next as soon as the bar is back after the stroke: the composition must wait for the
     // stroke's push, which the canvas's worker may still be running.
-    paintAcrossTheMiddle(editor);
-    platform::Clock::shared().advance(0.35);
-    tap(editor->pBtnNext());
-    ASSERT_TRUE(settle([&] { return resultOnTop() != nullptr; }));
-    ResultViewController* result = resultOnTop();
+    ResultViewController* result = composeAfterAStroke(editor);
+    ASSERT_NE(result, nullptr);
     const QImage preview = result->pOriginImage().pixels();
     ASSERT_EQ(preview.size(), QSize(640, 852));
     const Probe probe = probeMask(editor->pMaskView()->canvas().getBitmapMask(1), preview.size());
@@ -264,8 +284,6 @@ TEST_F(MakeFlowRoad, PaintedShotShowsThroughTheResultAndTheSavedPictureAndHomeEn
     ASSERT_GE(probe.unpainted.x(), 0);
     EXPECT_TRUE(isRed(preview.pixel(probe.painted)));
     EXPECT_FALSE(isRed(preview.pixel(probe.unpainted)));
-    platform::Clock::shared().advance(QSTransitionController::kDuration + 0.1);
-    testing_support::drainMainQueue();
 
     // The picture on screen is the composed one, red where the stroke went.
     const QImage shown = window().renderImage(1);
@@ -305,12 +323,7 @@ TEST_F(MakeFlowRoad, PaintedShotShowsThroughTheResultAndTheSavedPictureAndHomeEn
     EXPECT_FALSE(isRed(full.pixel(scaled(probe.unpainted, preview.size(), full.size()))));
 
     // Home asks first; confirming tells the home screen and unwinds to it with the menu closed.
-    tap(menu->pBtnHome());
-    auto* popup = childOf<RetakePopupViewController>(menu);
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->eType(), 2);
-    settle([&] { return popup->view()->center().y() == popup->view()->bounds().height() / 2; });
-    tap(popup->pCheckBtn());
+    confirmHome(menu);
     ASSERT_TRUE(settle([&] { return navigation()->topViewController() == home && !reveal()->isPanelShown(); }));
     EXPECT_EQ(home->dismissals, std::vector<bool>({true}));
     EXPECT_EQ(navigation()->viewControllers().size(), 1u);
@@ -325,11 +338,8 @@ protected:
 TEST_F(MakeFlowRoadOnTablet, TheResultMenuAndTheShareScreenShowWholeAndHomeEndsTheFlow) {
     MaskViewController* editor = pickBothShots(openFreshFlow());
     ASSERT_NE(editor, nullptr);
-    paintAcrossTheMiddle(editor);
-    platform::Clock::shared().advance(0.35);
-    tap(editor->pBtnNext());
-    ASSERT_TRUE(settle([&] { return resultOnTop() != nullptr && isQuiet(); }));
-    ResultViewController* result = resultOnTop();
+    ResultViewController* result = composeAfterAStroke(editor);
+    ASSERT_NE(result, nullptr);
     ResultMenuViewController* menu = openMenu(result);
     ASSERT_NE(menu, nullptr);
     settle([&] { return isQuiet(); });
@@ -349,11 +359,7 @@ TEST_F(MakeFlowRoadOnTablet, TheResultMenuAndTheShareScreenShowWholeAndHomeEndsT
     EXPECT_EQ(share->view()->frame(), screen);
     tap(share->backBtn());
     ASSERT_TRUE(settle([&] { return childOf<ShareViewController>(reveal()) == nullptr && isQuiet(); }));
-    tap(menu->pBtnHome());
-    auto* popup = childOf<RetakePopupViewController>(menu);
-    ASSERT_NE(popup, nullptr);
-    settle([&] { return isQuiet(); });
-    tap(popup->pCheckBtn());
+    confirmHome(menu);
     ASSERT_TRUE(settle([&] { return navigation()->topViewController() == home && !reveal()->isPanelShown(); }));
     EXPECT_EQ(home->dismissals, std::vector<bool>({true}));
 }
@@ -361,11 +367,8 @@ TEST_F(MakeFlowRoadOnTablet, TheResultMenuAndTheShareScreenShowWholeAndHomeEndsT
 TEST_F(MakeFlowRoad, MenuItemsWorkOnTheComposedPictureAndADraftReopensInTheEditorWithItsMask) {
     MaskViewController* editor = pickBothShots(openFreshFlow());
     ASSERT_NE(editor, nullptr);
-    paintAcrossTheMiddle(editor);
-    platform::Clock::shared().advance(0.35);
-    tap(editor->pBtnNext());
-    ASSERT_TRUE(settle([&] { return resultOnTop() != nullptr && isQuiet(); }));
-    ResultViewController* result = resultOnTop();
+    ResultViewController* result = composeAfterAStroke(editor);
+    ASSERT_NE(result, nullptr);
     const QByteArray paintedMask(reinterpret_cast<const char*>(editor->pMaskView()->canvas().getBitmapMask(1)),
                                  640 * 852);
     ResultMenuViewController* menu = openMenu(result);
@@ -403,11 +406,7 @@ TEST_F(MakeFlowRoad, MenuItemsWorkOnTheComposedPictureAndADraftReopensInTheEdito
     menu->dismissViewController(false);
 
     // Home, then the draft opens straight in the editor with its mask restored.
-    tap(menu->pBtnHome());
-    auto* popup = childOf<RetakePopupViewController>(menu);
-    ASSERT_NE(popup, nullptr);
-    settle([&] { return isQuiet(); });
-    tap(popup->pCheckBtn());
+    confirmHome(menu);
     ASSERT_TRUE(settle([&] { return navigation()->topViewController() == home && isQuiet(); }));
     std::vector<unsigned char*> masks(6, nullptr);
     QList<QByteArray> held = draftMasks;
@@ -431,10 +430,7 @@ TEST_F(MakeFlowRoad, BackFromTheResultKeepsTheMasksAndBackFromTheEditorBringsThe
     MakeViewController* flow = openFreshFlow();
     MaskViewController* editor = pickBothShots(flow);
     ASSERT_NE(editor, nullptr);
-    paintAcrossTheMiddle(editor);
-    platform::Clock::shared().advance(0.35);
-    tap(editor->pBtnNext());
-    ASSERT_TRUE(settle([&] { return resultOnTop() != nullptr && isQuiet(); }));
+    ASSERT_NE(composeAfterAStroke(editor), nullptr);
     const QByteArray paintedMask(reinterpret_cast<const char*>(editor->pMaskView()->canvas().getBitmapMask(1)),
                                  640 * 852);
 
