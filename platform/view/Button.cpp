@@ -103,7 +103,7 @@ void Button::refresh() {
 
 QSizeF Button::sizeThatFits(const QSizeF&) const {
     const QSizeF image = imageForState(StateNormal).size();
-    const QSizeF title = titleForState(StateNormal).isEmpty() ? QSizeF() : titleLabel_->sizeThatFits(QSizeF());
+    const QSizeF title = titleForState(StateNormal).isEmpty() ? QSizeF(0, 0) : titleLabel_->sizeThatFits(QSizeF());
     const QSizeF back = backgroundImageForState(StateNormal).size();
     return QSizeF(std::max(back.width(), image.width() + title.width()),
                   std::max({back.height(), image.height(), title.height()}));
@@ -113,8 +113,11 @@ void Button::layoutSubviews() {
     if (!background_) return;
     const QRectF area = bounds();
     background_->setFrame(area);
-    const QSizeF image = imageView_->image().size();
-    const QSizeF title = titleLabel_->text().isEmpty() ? QSizeF() : titleLabel_->sizeThatFits(QSizeF());
+    // A picture larger than the button shrinks to fit, keeping its shape, rather than spilling out.
+    QSizeF image = imageView_->image().size();
+    if (image.width() > area.width() || image.height() > area.height())
+        image = image.scaled(area.size(), Qt::KeepAspectRatio);
+    const QSizeF title = titleLabel_->text().isEmpty() ? QSizeF(0, 0) : titleLabel_->sizeThatFits(QSizeF());
     const double titleWidth = std::min(title.width(), std::max(0.0, area.width() - image.width()));
     const double left = area.left() + (area.width() - image.width() - titleWidth) / 2;
     imageView_->setFrame(QRectF(left, area.top() + (area.height() - image.height()) / 2, image.width(), image.height()));

@@ -151,4 +151,15 @@ TEST(ButtonStates, HighlightDarkensTheImageUnlessTurnedOff) {
     EXPECT_EQ(button.imageView()->image().pixels().pixelColor(5, 5), QColor(Qt::white));
 }
 
+TEST(ButtonStates, AnImageLargerThanTheButtonShrinksToFitAndASmallerOneKeepsItsSize) {
+    Button button(QRectF(0, 0, 40, 40));
+    button.setImage(Image(QImage(128, 170, QImage::Format_RGB32)));
+    const QRectF shrunk = button.imageView()->frame();
+    EXPECT_NEAR(shrunk.height(), 40, 1e-9);
+    EXPECT_NEAR(shrunk.width(), 40 * 128.0 / 170.0, 1e-9);
+    EXPECT_TRUE(button.bounds().contains(shrunk));
+    button.setImage(Image(QImage(10, 20, QImage::Format_RGB32)));
+    EXPECT_EQ(button.imageView()->frame(), QRectF(15, 10, 10, 20));
+}
+
 }  // namespace
