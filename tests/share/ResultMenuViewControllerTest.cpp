@@ -274,4 +274,20 @@ TEST(PrintButtons, TheComponentMakesOnlyRegisteredClassesAndCustomTitlesShowInCa
     EXPECT_EQ(custom->cornerRadius(), 5);
 }
 
+// The tablet's captions are set in a larger face by the interface file: each still gets the room
+// its text needs, from the first frame on.
+TEST(ResultMenuLooks, EveryCaptionHasTheWidthItsTextNeedsOnTheTablet) {
+    platform::DeviceProfile::setCurrent(*platform::DeviceProfile::named(QStringLiteral("pad")));
+    QSDeviceInfo::resetTabletAnswerForTesting();
+    platform::Window window(platform::DeviceProfile::current());
+    auto* menu = new ResultMenuViewController();
+    window.setRootViewController(menu);
+    menu->view();
+    for (QSShadeButton* button : {menu->pBtnHome(), menu->pBtnShare(), menu->pBtnSave(), menu->pBtnSaveDraft()}) {
+        ASSERT_NE(button, nullptr);
+        const platform::Label* caption = button->titleLabel();
+        EXPECT_GE(caption->frame().width(), caption->sizeThatFits(QSizeF()).width()) << qPrintable(caption->text());
+    }
+}
+
 }  // namespace
