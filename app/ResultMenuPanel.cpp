@@ -9,16 +9,8 @@ ResultMenuPanel::ResultMenuPanel(ResultViewController* screen) : QObject(screen)
     if (screen) screen->setMenuHook(this);
 }
 
-platform::SidePanelController* ResultMenuPanel::containerOf(const platform::ViewController* screen) {
-    for (platform::ViewController* c = screen ? screen->parentViewController() : nullptr; c;
-         c = c->parentViewController()) {
-        if (auto* container = qobject_cast<platform::SidePanelController*>(c)) return container;
-    }
-    return nullptr;
-}
-
 void ResultMenuPanel::showMenu(ResultViewController* screen, double offset) {
-    platform::SidePanelController* container = containerOf(screen);
+    platform::SidePanelController* container = platform::SidePanelController::enclosing(screen);
     if (!container) {
         MX_TRACE_FAILED();
         return;

@@ -23,9 +23,6 @@ public:
     void showMenu(ResultViewController* screen, double offset) override;
     void popMenu(bool animated) override;
 
-    // The nearest side-panel container above the screen, or none.
-    static platform::SidePanelController* containerOf(const platform::ViewController* screen);
-
 private:
     QPointer<platform::SidePanelController> container_;
 };

@@ -26,12 +26,7 @@ HomeSidePanels::~HomeSidePanels() {
     if (SidePanelController* holder = container(); holder && holder->delegate() == this) holder->setDelegate(nullptr);
 }
 
-SidePanelController* HomeSidePanels::container() const {
-    for (platform::ViewController* up = home_->parentViewController(); up; up = up->parentViewController()) {
-        if (auto* found = qobject_cast<SidePanelController*>(up)) return found;
-    }
-    return nullptr;
-}
+SidePanelController* HomeSidePanels::container() const { return SidePanelController::enclosing(home_); }
 
 bool HomeSidePanels::attach() {
     SidePanelController* holder = container();

@@ -13,6 +13,16 @@
 #include "platform/view/View.h"
 #include "ui/QSIndicator_FullSize.h"
 
+namespace {
+
+// The presenter keeps a player it shows; one it refused is released here.
+void presentPlayer(platform::ViewController* presenter, QSMoviePlayerController* player) {
+    player->presentFrom(presenter, true);
+    if (presenter->presentedViewController() != player) delete player;
+}
+
+}  // namespace
+
 GuideMoviePresenter::GuideMoviePresenter(platform::ViewController* presenter) : presenter_(presenter) {}
 
 GuideMoviePresenter::~GuideMoviePresenter() = default;
@@ -30,8 +40,7 @@ void GuideMoviePresenter::showMovieGuideEmbed() {
     auto* player = new QSMoviePlayerController(QUrl::fromLocalFile(path));
     player->view()->setFrame(presenter_->view()->frame());
     player->view()->setBackgroundColor(Qt::black);
-    player->presentFrom(presenter_, true);
-    if (presenter_->presentedViewController() != player) delete player;
+    presentPlayer(presenter_, player);
 }
 
 void GuideMoviePresenter::showMovieGuide() {
@@ -48,8 +57,7 @@ void GuideMoviePresenter::showMovieGuide() {
 void GuideMoviePresenter::finishedGetVimeoURL(const QString& streamAddress) {
     auto* player = new QSMoviePlayerController(QUrl(streamAddress));
     player->setControlStyle(platform::MoviePlayerViewController::ControlStyle::Fullscreen);
-    player->presentFrom(presenter_, true);
-    if (presenter_->presentedViewController() != player) delete player;
+    presentPlayer(presenter_, player);
     QSIndicator_FullSize::sharedInstance().stopindicatorAnimation();
 }
 

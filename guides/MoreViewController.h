@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "guides/GuideMoviePresenter.h"
-#include "guides/VimeoDelegate.h"
 
 #include "foundation/QSGoogleAnlayticsTrackedViewController.h"
 #include "platform/mail/MailComposeViewController.h"
@@ -25,8 +24,7 @@ class QSShadeButton;
 // maker's other apps. Every button goes through btnClicked() by its tag.
 class MoreViewController : public QSGoogleAnlayticsTrackedViewController,
                            public platform::MailComposeDelegate,
-                           public platform::StoreProductSheetDelegate,
-                           public VimeoDelegate {
+                           public platform::StoreProductSheetDelegate {
     Q_OBJECT
 
 public:
@@ -47,8 +45,9 @@ public:
     void showMovieGuideEmbed();
     // Streams the guide movie where the network allows, else plays the bundled one.
     void showMovieGuide();
-    void finishedGetVimeoURL(const QString& streamAddress) override;
-    void failToGetVideoURL() override;
+    // The stream finder's answers; the movie presenter receives them and these pass them on.
+    void finishedGetVimeoURL(const QString& streamAddress);
+    void failToGetVideoURL();
 
     // The store page that asks for a rating, by system version.
     static QString rateAddressForSystemVersion(const QString& version);

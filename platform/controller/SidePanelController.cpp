@@ -31,6 +31,13 @@ void SidePanelController::updatePanRecognizer() {
     pan_->setEnabled(panel_ || isPanEnabled(PanelSide::Left) || isPanEnabled(PanelSide::Right));
 }
 
+SidePanelController* SidePanelController::enclosing(const ViewController* screen) {
+    for (ViewController* up = screen ? screen->parentViewController() : nullptr; up; up = up->parentViewController()) {
+        if (auto* found = qobject_cast<SidePanelController*>(up)) return found;
+    }
+    return nullptr;
+}
+
 void SidePanelController::setCenterController(ViewController* center) {
     if (!center || center == center_) return;
     ViewController* old = center_;

@@ -43,6 +43,9 @@ public:
 
     explicit SidePanelController(ViewController* center);
 
+    // The container holding `screen` somewhere above it; null when there is none.
+    static SidePanelController* enclosing(const ViewController* screen);
+
     ViewController* centerController() const { return center_; }
     void setCenterController(ViewController* center);
     ViewController* panelController() const { return panel_; }
