@@ -22,8 +22,15 @@ int generationOf(const QString& firstPart) {
 
 }  // namespace
 
-QSDeviceInfo& QSDeviceInfo::sharedInstance() {
+namespace {
+QSDeviceInfo& sharedSlot() {
     static QSDeviceInfo instance(platform::DeviceProfile::current());
+    return instance;
+}
+}  // namespace
+
+QSDeviceInfo& QSDeviceInfo::sharedInstance() {
+    QSDeviceInfo& instance = sharedSlot();
     isPad();
     return instance;
 }
@@ -78,4 +85,7 @@ QString QSDeviceInfo::getSystemVersion() { return platform::DeviceProfile::curre
 
 std::uint64_t QSDeviceInfo::getRAMSize() { return platform::DeviceProfile::current().memoryBytes; }
 
-void QSDeviceInfo::resetTabletAnswerForTesting() { tabletAnswer.store(-1); }
+void QSDeviceInfo::resetTabletAnswerForTesting() {
+    tabletAnswer.store(-1);
+    sharedSlot() = QSDeviceInfo(platform::DeviceProfile::current());
+}

@@ -27,7 +27,8 @@ public:
     static std::uint64_t getRAMSize();
 
     static QSizeF cameraResolutionForModel(const QString& modelString);
-    // Tests that switch profiles forget the process-wide tablet answer.
+    // Tests that switch profiles forget the process-wide tablet answer, and the shared
+    // instance takes the window frame and camera of the current profile.
     static void resetTabletAnswerForTesting();
 
 private:
