@@ -361,6 +361,9 @@ bool MXCore::composeShot(const QByteArray& bytes, int index, uint8_t* output, bo
 }
 
 bool MXCore::doProcess(const QStringList& shotPaths) {
+    // An earlier picture's result must not pass for this one if this composition fails; the
+    // new result is written whole or not at all (the file store writes atomically).
+    if (files_.isExitPath(QString(kResultPath))) files_.removePath(QString(kResultPath));
     if (shotPaths.isEmpty() || shotPaths.size() > kSlotCount) {
         MX_TRACE_FAILED();
         return false;

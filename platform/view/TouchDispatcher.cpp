@@ -66,18 +66,47 @@ void TouchDispatcher::cancelViewTouches() {
     }
 }
 
-void TouchDispatcher::deliver(Touch* touch, DeliverToRecognizer toRecognizer, DeliverToView toView) {
-    const Touches one{touch};
-    for (const Tracked& tracked : std::vector<Tracked>(sequence_.recognizers)) {
+// Binds the touch to the recognisers of the hit view and its ancestors that want it.
+void TouchDispatcher::bind(Touch* touch, View* hit) {
+    std::vector<Tracked>& receivers = sequence_.receivers[touch->id()];
+    for (const Tracked& tracked : sequence_.recognizers) {
         if (tracked.alive.expired()) continue;
         GestureRecognizer* recognizer = tracked.recognizer;
-        if (recognizer->isFinished()) continue;
         View* owner = recognizer->view();
-        if (!owner || !touch->view() || !touch->view()->isDescendantOf(owner)) continue;
-        if (recognizer->delegate() && touch->phase() == TouchPhase::Began &&
-            !recognizer->delegate()->gestureRecognizerShouldReceiveTouch(recognizer, touch)) {
+        if (!owner || !hit || !hit->isDescendantOf(owner)) continue;
+        if (recognizer->delegate() && !recognizer->delegate()->gestureRecognizerShouldReceiveTouch(recognizer, touch)) {
             continue;
         }
+        receivers.push_back(tracked);
+    }
+}
+
+// A lifted touch is about to be freed: no recogniser may keep it, whether or not it was told.
+void TouchDispatcher::release(Touch* touch) {
+    for (GestureRecognizer* recognizer : liveRecognizers()) recognizer->forgetTouch(touch);
+    sequence_.receivers.erase(touch->id());
+}
+
+View* TouchDispatcher::takerOf(View* hit) const {
+    if (!hit || hit->isMultipleTouchEnabled()) return hit;
+    const bool holdsOne = std::any_of(touches_.begin(), touches_.end(), [hit](const auto& entry) {
+        return entry.second->view() == hit && entry.second->isDeliveredToView();
+    });
+    if (!holdsOne) return hit;
+    for (View* up = hit->superview(); up; up = up->superview()) {
+        if (up->isMultipleTouchEnabled()) return up;
+    }
+    return nullptr;
+}
+
+void TouchDispatcher::deliver(Touch* touch, DeliverToRecognizer toRecognizer, DeliverToView toView) {
+    const Touches one{touch};
+    const auto bound = sequence_.receivers.find(touch->id());
+    const std::vector<Tracked> receivers = bound != sequence_.receivers.end() ? bound->second : std::vector<Tracked>{};
+    for (const Tracked& tracked : receivers) {
+        if (tracked.alive.expired()) continue;
+        GestureRecognizer* recognizer = tracked.recognizer;
+        if (!recognizer->isEnabled() || recognizer->isFinished()) continue;
         (recognizer->*toRecognizer)(one);
     }
     if (!sequence_.viewTouchesCancelled && touch->view() && touch->isDeliveredToView()) {
@@ -89,16 +118,15 @@ void TouchDispatcher::begin(int id, const QPointF& windowPoint) {
     if (touches_.count(id)) return;
     auto touch = std::make_unique<Touch>(id, windowPoint, now());
     View* hit = root_ ? root_->hitTest(root_->convertPointFrom(windowPoint, nullptr)) : nullptr;
-    touch->setView(hit);
-    // A view that takes one finger at a time does not see a second one (its recognisers do).
-    if (hit && !hit->isMultipleTouchEnabled()) {
-        for (const auto& [otherId, other] : touches_) {
-            if (other->view() == hit && other->isDeliveredToView()) touch->setDeliveredToView(false);
-        }
-    }
+    // A view that takes one finger at a time does not see a second one; a canvas above it that
+    // takes several does (the recognisers see it either way).
+    View* taker = takerOf(hit);
+    touch->setView(taker ? taker : hit);
+    touch->setDeliveredToView(taker != nullptr);
     Touch* raw = touch.get();
     touches_[id] = std::move(touch);
     gather(hit);
+    bind(raw, hit);
     deliver(raw, &GestureRecognizer::touchesBegan, &View::touchesBegan);
 }
 
@@ -117,6 +145,7 @@ void TouchDispatcher::end(int id, const QPointF& windowPoint) {
     Touch* touch = it->second.get();
     touch->moveTo(windowPoint, TouchPhase::Ended, now());
     deliver(touch, &GestureRecognizer::touchesEnded, &View::touchesEnded);
+    release(touch);
     touches_.erase(id);
     finishSequenceIfDone();
 }
@@ -127,6 +156,7 @@ void TouchDispatcher::cancel(int id) {
     Touch* touch = it->second.get();
     touch->setPhase(TouchPhase::Cancelled);
     deliver(touch, &GestureRecognizer::touchesCancelled, &View::touchesCancelled);
+    release(touch);
     touches_.erase(id);
     finishSequenceIfDone();
 }
@@ -141,7 +171,7 @@ void TouchDispatcher::finishSequenceIfDone() {
     if (!touches_.empty()) return;
     for (GestureRecognizer* recognizer : liveRecognizers()) {
         recognizer->setBeginGate({});
-        if (recognizer->state() != GestureState::Possible) recognizer->reset();
+        if (recognizer->state() != GestureState::Possible || !recognizer->isEnabled()) recognizer->reset();
     }
     sequence_ = Sequence{};
 }

@@ -14,7 +14,9 @@ class GestureRecognizer;
 class View;
 
 // Delivers the touches of one window: each new finger goes to the deepest view under it that
-// takes touches and to the gesture recognisers of that view and its ancestors. A recogniser
+// takes touches and to the gesture recognisers of that view and its ancestors, which keep it
+// until it lifts (and none holds it longer). A second finger on a view that takes one at a time
+// goes to the nearest ancestor that takes several (a canvas under its content). A recogniser
 // that wins cancels the view's touches (unless it is told not to); two recognisers run together
 // only where one of them allows it.
 class TouchDispatcher {
@@ -39,12 +41,18 @@ private:
     };
     struct Sequence {
         std::vector<Tracked> recognizers;
+        // The recognisers each touch was given at its start: it goes to them until it lifts,
+        // wherever its view has moved since.
+        std::map<int, std::vector<Tracked>> receivers;
         bool viewTouchesCancelled = false;
     };
     using DeliverToView = void (View::*)(const Touches&);
     using DeliverToRecognizer = void (GestureRecognizer::*)(const Touches&);
 
     void gather(View* view);
+    void bind(Touch* touch, View* hit);
+    void release(Touch* touch);
+    View* takerOf(View* hit) const;
     void deliver(Touch* touch, DeliverToRecognizer toRecognizer, DeliverToView toView);
     bool mayBegin(GestureRecognizer* recognizer);
     void cancelViewTouches();

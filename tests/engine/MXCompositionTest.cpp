@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <opencv2/imgproc.hpp>
@@ -134,6 +135,26 @@ TEST_F(MXComposition, UnreadableShotsAndFailedWritesAreReported) {
     EXPECT_FALSE(rig.core.doProcess(paths));
     EXPECT_FALSE(log.contains("Saving Done"));
     EXPECT_FALSE(resultExists());
+}
+
+// The final render reads whatever result file it finds: after a failed composition there must
+// be none, not the previous picture's.
+TEST_F(MXComposition, AFailedCompositionLeavesNoEarlierResultBehind) {
+    const QByteArray red = encodeJpeg(solidImage(kPW, kPH, Qt::red));
+    std::vector<uint8_t> mask(kPW * kPH, 255);
+    pushMask(1, mask);
+    const std::vector<QByteArray> failing[] = {
+        {red, QByteArray("not a picture")},  // fails before anything is decoded
+        {red, red.left(red.size() / 2)},     // fails while laying shot 1 over the base
+    };
+    for (const std::vector<QByteArray>& shots : failing) {
+        ASSERT_TRUE(rig.core.doProcess(rig.writeShots({red, red})));
+        ASSERT_TRUE(resultExists());
+        EXPECT_FALSE(rig.core.doProcess(rig.writeShots(shots)));
+        EXPECT_FALSE(resultExists());
+        EXPECT_EQ(QDir(rig.files.absolutePath("instance/result")).entryList(QDir::Files | QDir::Hidden), QStringList())
+            << "no partial result either";
+    }
 }
 
 // Where a preview pixel centre lies at the output size: s p + (s - 1) / 2 on each axis.

@@ -208,6 +208,32 @@ TEST_F(Gestures, AHandlerMayDeleteTheViewWhoseRecogniserIsRunning) {
     EXPECT_TRUE(area->subviews().empty());
 }
 
+// A tap whose handler takes its view out of the window (as a closing panel's shield does) while
+// a pan above it still follows the touch: the pan keeps no touch past the sequence, so the next
+// drag is measured from its own start.
+TEST_F(Gestures, ARecogniserKeepsNoTouchWhenItsTouchesViewLeavesTheWindow) {
+    auto* shield = new View(QRectF(0, 0, 200, 200));
+    area->addSubview(shield);
+    shield->addGestureRecognizer(new TapGestureRecognizer([shield](GestureRecognizer*) {
+        shield->removeFromSuperview();
+        shield->deleteLater();
+    }));
+    QPointF moved;
+    auto* pan = new PanGestureRecognizer([&](GestureRecognizer* g) {
+        moved = static_cast<PanGestureRecognizer*>(g)->translationInView(area);
+    });
+    area->addGestureRecognizer(pan);
+    tap(QPointF(50, 50));
+    EXPECT_EQ(pan->numberOfTouches(), 0);
+    EXPECT_EQ(pan->state(), GestureState::Possible);
+    press(QPointF(100, 300));
+    moveTo(QPointF(130, 300));
+    moveTo(QPointF(160, 310));
+    EXPECT_EQ(moved, QPointF(60, 10));
+    release(QPointF(160, 310));
+    EXPECT_EQ(pan->numberOfTouches(), 0);
+}
+
 // Counts the touches a view is given.
 class Counting : public View {
 public:
@@ -230,6 +256,20 @@ TEST_F(Gestures, ASingleTouchViewSeesOnlyTheFirstFinger) {
     EXPECT_EQ(multi->began, 2);
     delete single;
     delete multi;
+}
+
+// A canvas that takes several fingers under content that takes one: the second finger goes to
+// the canvas, so it can end its one-finger stroke.
+TEST_F(Gestures, ASecondFingerOnSingleTouchContentGoesToTheMultiTouchCanvasAboveIt) {
+    auto* canvas = new Counting(QRectF(0, 0, 320, 568));
+    canvas->setMultipleTouchEnabled(true);
+    auto* content = new Counting(QRectF(0, 0, 320, 568));
+    canvas->addSubview(content);
+    area->addSubview(canvas);
+    fingersDown({{100, 100}, {200, 200}});
+    EXPECT_EQ(content->began, 1);
+    EXPECT_EQ(canvas->began, 1);
+    fingersUp({{100, 100}, {200, 200}});
 }
 
 }  // namespace
