@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/MXAreaResampler.h"
 #include "engine/MXExifOrientation.h"
 #include "platform/PictureBounds.h"
 #include "platform/Trace.h"
@@ -120,25 +121,28 @@ void orientInto(const cv::Mat& stored, const cv::Matx23d& map, cv::Mat& upright)
     });
 }
 
-// Draws the stored picture, turned upright, into `rect` of the target and cuts it to the target.
-void placeUpright(const cv::Mat& stored, int orientation, QRect rect, cv::Mat& target) {
+// The stored pixels read as the upright picture, without moving them.
+MXAreaResampler::Source uprightView(const cv::Mat& stored, int orientation) {
+    const cv::Matx23d map = uprightToStored(orientation, stored.cols, stored.rows);
+    const long stride = static_cast<long>(stored.step);
     const bool swap = MXExifOrientation::swapsSides(orientation);
-    const int uprightW = swap ? stored.rows : stored.cols, uprightH = swap ? stored.cols : stored.rows;
-    const cv::Matx23d toStored = uprightToStored(orientation, stored.cols, stored.rows);
-    if (rect == QRect(0, 0, target.cols, target.rows) && uprightW == target.cols && uprightH == target.rows) {
-        orientInto(stored, toStored, target);
+    MXAreaResampler::Source view;
+    view.stepX = long(map(1, 0)) * stride + long(map(0, 0)) * 3;
+    view.stepY = long(map(1, 1)) * stride + long(map(0, 1)) * 3;
+    view.origin = stored.data + long(map(1, 2)) * stride + long(map(0, 2)) * 3;
+    view.size = swap ? QSize(stored.rows, stored.cols) : QSize(stored.cols, stored.rows);
+    return view;
+}
+
+// Draws the stored picture, turned upright, into `rect` of the target and cuts it to the target.
+// Shrinking averages the area under each target pixel, as a high-quality draw does.
+void placeUpright(const cv::Mat& stored, int orientation, QRect rect, cv::Mat& target) {
+    const MXAreaResampler::Source view = uprightView(stored, orientation);
+    if (rect == QRect(0, 0, target.cols, target.rows) && view.size == QSize(target.cols, target.rows)) {
+        orientInto(stored, uprightToStored(orientation, stored.cols, stored.rows), target);
         return;
     }
-    // target (u, v) -> upright (X, Y), pixel centres kept on pixel centres.
-    const double kx = double(uprightW) / rect.width(), ky = double(uprightH) / rect.height();
-    const double ox = (0.5 - rect.x()) * kx - 0.5, oy = (0.5 - rect.y()) * ky - 0.5;
-    const cv::Matx33d targetToUpright(kx, 0, ox, 0, ky, oy, 0, 0, 1);
-    const cv::Matx33d uprightToStored3(toStored(0, 0), toStored(0, 1), toStored(0, 2), toStored(1, 0), toStored(1, 1),
-                                       toStored(1, 2), 0, 0, 1);
-    const cv::Matx33d full = uprightToStored3 * targetToUpright;
-    const cv::Matx23d inverseMap(full(0, 0), full(0, 1), full(0, 2), full(1, 0), full(1, 1), full(1, 2));
-    cv::warpAffine(stored, target, inverseMap, target.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
-                   cv::BORDER_REPLICATE);
+    MXAreaResampler::draw(view, rect, target.data, QSize(target.cols, target.rows));
 }
 
 // Pictures that are not JPEG: Qt's reader, orientation applied.
@@ -296,13 +300,9 @@ std::optional<QSImageConverter::UprightPixels> QSImageConverter::imageUncompress
         if (plan && plan->onlyTurned) {
             storage.resize(size_t(plan->storedWidth) * plan->storedHeight * 3);
             if (!decodeStored(handle.get(), bytes, *plan, storage.data())) return std::nullopt;
-            const cv::Matx23d map = uprightToStored(plan->orientation, plan->storedWidth, plan->storedHeight);
-            const long stride = long(plan->storedWidth) * 3;
-            UprightPixels view;
-            view.stepX = long(map(1, 0)) * stride + long(map(0, 0)) * 3;
-            view.stepY = long(map(1, 1)) * stride + long(map(0, 1)) * 3;
-            view.origin = storage.data() + long(map(1, 2)) * stride + long(map(0, 2)) * 3;
-            return view;
+            const cv::Mat stored(plan->storedHeight, plan->storedWidth, CV_8UC3, storage.data());
+            const MXAreaResampler::Source view = uprightView(stored, plan->orientation);
+            return UprightPixels{view.origin, view.stepX, view.stepY};
         }
         storage.resize(size_t(targetWidth) * targetHeight * 3);
     } catch (const std::bad_alloc&) {
