@@ -12,6 +12,7 @@
 #include "foundation/MXProperty.h"
 #include "foundation/QSDeviceInfo.h"
 #include "foundation/QSFileManager.h"
+#include "platform/PictureBounds.h"
 #include "platform/Trace.h"
 
 namespace {
@@ -387,8 +388,13 @@ bool MXCore::doProcess(const QStringList& shotPaths) {
         }
         shots.push_back(std::move(*bytes));
     }
+    const int height = (width * 4 / 3) & ~1;
+    if (!platform::PictureBounds::accepts(QSize(width, height))) {
+        MX_TRACE("no output of %d x %d", width, height);
+        return false;
+    }
     imageWidth_ = width;
-    imageHeight_ = (width * 4 / 3) & ~1;
+    imageHeight_ = height;
 
     MX_TRACE("Decompress Image Base");
     ComposeBuffers buffers;

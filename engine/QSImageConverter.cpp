@@ -13,6 +13,7 @@
 
 #include "engine/MXAreaResampler.h"
 #include "engine/MXExifOrientation.h"
+#include "platform/PictureBounds.h"
 #include "platform/Trace.h"
 
 namespace {
@@ -27,11 +28,35 @@ using TjHandle = std::unique_ptr<void, HandleCloser>;
 const unsigned char* jpegData(const QByteArray& bytes) { return reinterpret_cast<const unsigned char*>(bytes.constData()); }
 unsigned long jpegSize(const QByteArray& bytes) { return static_cast<unsigned long>(bytes.size()); }
 
-bool readHeader(void* handle, const QByteArray& bytes, int& width, int& height) {
+bool readsHeader(void* handle, const QByteArray& bytes, int& width, int& height) {
     int subsampling = 0, colorspace = 0;
     if (bytes.isEmpty()) return false;
     return tjDecompressHeader3(handle, jpegData(bytes), jpegSize(bytes), &width, &height, &subsampling, &colorspace) == 0 &&
            width > 0 && height > 0;
+}
+
+// Every buffer here is sized from the header: a size no camera gives is refused first.
+bool readHeader(void* handle, const QByteArray& bytes, int& width, int& height) {
+    if (!readsHeader(handle, bytes, width, height)) return false;
+    if (platform::PictureBounds::accepts(QSize(width, height))) return true;
+    MX_TRACE("picture of %d x %d refused", width, height);
+    return false;
+}
+
+// A JPEG refused for its size must not reach Qt's reader instead.
+bool isJpeg(const QByteArray& bytes) {
+    TjHandle handle(tjInitDecompress());
+    int width = 0, height = 0;
+    return handle && readsHeader(handle.get(), bytes, width, height);
+}
+
+// The size Qt's reader finds, when it is one a camera gives.
+QSize acceptedReaderSize(QImageReader& reader) {
+    QSize size = reader.size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90) size.transpose();
+    if (platform::PictureBounds::accepts(size)) return size;
+    MX_TRACE("picture of %d x %d refused", size.width(), size.height());
+    return {};
 }
 
 // The smallest DCT scaling (at most 1/1) whose result still covers `needed` upright pixels, so
@@ -122,10 +147,12 @@ void placeUpright(const cv::Mat& stored, int orientation, QRect rect, cv::Mat& t
 
 // Pictures that are not JPEG: Qt's reader, orientation applied.
 bool uncompressOther(const QByteArray& bytes, QSize target, uint8_t* out) {
+    if (isJpeg(bytes)) return false;
     QBuffer device;
     device.setData(bytes);
     QImageReader reader(&device);
     reader.setAutoTransform(true);
+    if (!acceptedReaderSize(reader).isValid()) return false;
     const QImage picture = reader.read().convertToFormat(QImage::Format_RGB888);
     if (picture.isNull()) return false;
     try {
@@ -308,13 +335,12 @@ QByteArray QSImageConverter::imageResizeProportional(const QByteArray& bytes, in
     QSize upright;
     if (handle && readHeader(handle.get(), bytes, width, height)) {
         upright = MXExifOrientation::swapsSides(MXExifOrientation::read(bytes)) ? QSize(height, width) : QSize(width, height);
-    } else {
+    } else if (!isJpeg(bytes)) {
         QBuffer device;
         device.setData(bytes);
         QImageReader reader(&device);
         reader.setAutoTransform(true);
-        upright = reader.size();
-        if (reader.transformation() & QImageIOHandler::TransformationRotate90) upright.transpose();
+        upright = acceptedReaderSize(reader);
     }
     if (targetWidth > 0 && upright.width() > 0 && upright.height() > 0) {
         const int targetHeight = std::max(1, static_cast<int>(float(targetWidth) * float(upright.height()) / float(upright.width())));

@@ -44,9 +44,9 @@ TEST(QSImageConverterScaled, DecodesEveryStepIntoAFullyCoveredBitmap) {
     const Case cases[] = {
         {300, 401, 320, {300, 401}},   // factor 1
         {641, 333, 320, {321, 167}},   // factor 2, rounded up
-        {1283, 97, 320, {321, 25}},    // factor 4
-        {2563, 45, 320, {321, 6}},     // factor 8
-        {5200, 40, 320, {650, 5}},     // would be 16: capped at 8
+        {1283, 200, 320, {321, 50}},   // factor 4
+        {2563, 300, 320, {321, 38}},   // factor 8
+        {5200, 520, 320, {650, 65}},   // would be 16: capped at 8
     };
     for (const Case& c : cases) {
         const QByteArray jpeg = encodeJpeg(solidImage(c.width, c.height, QColor(200, 120, 40)), 95);
