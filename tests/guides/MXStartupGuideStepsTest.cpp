@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QPainter>
 #include <cmath>
 
 #include "foundation/LocaleManager.h"
@@ -10,6 +9,7 @@
 #include "platform/view/Button.h"
 #include "platform/view/Label.h"
 #include "platform/view/TextBlock.h"
+#include "tests/guides/GuideFitChecks.h"
 #include "tests/guides/GuideScreenFixture.h"
 #include "ui/QSLabel.h"
 #include "ui/QSTriangle.h"
@@ -238,43 +238,6 @@ TEST_P(MXStartupGuideStepsTest, PiecesPopAfterTheirDelay) {
     EXPECT_DOUBLE_EQ(box->presentationTransform().m11(), 1.0);
 }
 
-// Every label of a step and everything below it, in drawing order.
-void collect(platform::View* view, std::vector<QSLabel*>& labels, std::vector<QSTriangle*>& pointers) {
-    for (platform::View* subview : view->subviews()) {
-        if (auto* label = qobject_cast<QSLabel*>(subview)) labels.push_back(label);
-        if (auto* pointer = qobject_cast<QSTriangle*>(subview)) pointers.push_back(pointer);
-        collect(subview, labels, pointers);
-    }
-}
-
-bool isTextPixel(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200; }
-
-int textPixelsIn(const QImage& image, const QRect& area) {
-    int count = 0;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x) count += isTextPixel(image.pixel(x, y));
-    }
-    return count;
-}
-
-// The label's text drawn whole, as its lines come out at its text width, with room all round.
-int wholeTextPixels(QSLabel* label, double scale) {
-    const double inset = label->textInset();
-    const double textWidth = label->numberOfLines() == 1 ? 0 : label->bounds().width() - 2 * inset;
-    const platform::TextBlock block(label->text(), label->font(), textWidth, label->numberOfLines());
-    const QSizeF room = block.size() + QSizeF(80, 80);
-    QImage image((room * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.scale(scale, scale);
-    painter.setPen(Qt::white);
-    block.draw(&painter, QRectF(QPointF(40, 40), block.size()), Qt::AlignHCenter, true);
-    painter.end();
-    return textPixelsIn(image, image.rect());
-}
-
 // Each step drawn on a grey screen: every box, label and pointer lies inside the screen, no
 // line of text is cut (the box shows as many text pixels as the text drawn whole), and every
 // pointer is drawn (its middle is darker than the screen).
@@ -286,27 +249,12 @@ TEST_P(MXStartupGuideStepsTest, EveryStepFitsTheScreenWithItsTextWholeAndItsPoin
         ASSERT_NE(base, nullptr) << step;
         if (auto* demo = qobject_cast<MXMaskGuideView*>(base->userData())) demo->animateGuide(false);
         const QImage shot = window->renderImage();
-        std::vector<QSLabel*> labels;
-        std::vector<QSTriangle*> pointers;
-        collect(base, labels, pointers);
-        ASSERT_FALSE(labels.empty()) << step;
-        const QRectF screen = window->bounds();
-        for (QSLabel* label : labels) {
-            const QRectF area = label->convertRectTo(label->bounds(), window->view());
-            EXPECT_TRUE(screen.contains(area)) << "step " << step << " " << label->text().toStdString();
-            const QRectF pixels(area.topLeft() * scale, area.size() * scale);
-            const int whole = wholeTextPixels(label, scale);
-            ASSERT_GT(whole, 0) << step;
-            EXPECT_GE(textPixelsIn(shot, pixels.toAlignedRect()), 0.97 * whole)
-                << "step " << step << " cuts " << label->text().toStdString();
-        }
-        for (QSTriangle* pointer : pointers) {
-            const QRectF area = pointer->convertRectTo(pointer->bounds(), window->view());
-            EXPECT_TRUE(screen.contains(area)) << "step " << step << " pointer";
-            const QPointF middle = pointer->convertPointTo(
-                QPointF(pointer->bounds().center().x(), pointer->bounds().height() / 2), window->view());
-            EXPECT_LT(qRed(shot.pixel((middle * scale).toPoint())), 64) << "step " << step << " pointer not drawn";
-        }
+        base->setHidden(true);
+        const QImage behind = window->renderImage();
+        base->setHidden(false);
+        const testing_support::GuidePieces pieces = testing_support::GuidePieces::of(base);
+        ASSERT_FALSE(pieces.labels.empty()) << step;
+        pieces.expectFit(*window, shot, behind, scale, "step " + std::to_string(step));
         guide->dismissGuide(false);
         settleDeletions();
     }
