@@ -157,24 +157,56 @@ TEST_F(Gestures, TheFirstToRecogniseWinsWhenNeitherAllowsTheOther) {
     EXPECT_EQ(turns, 0);
 }
 
-TEST_F(Gestures, WheelPinchesAndCtrlWheelRotates) {
+TEST_F(Gestures, CtrlWheelPinchesAboutThePointerAndShiftWheelTurns) {
     std::vector<GestureState> pinchStates;
     double scale = 1, turn = 0;
+    QPointF pinchedAt;
     area->addGestureRecognizer(new PinchGestureRecognizer([&](GestureRecognizer* g) {
         pinchStates.push_back(g->state());
         scale = static_cast<PinchGestureRecognizer*>(g)->scale();
+        pinchedAt = g->locationInView(area);
     }));
     area->addGestureRecognizer(new RotationGestureRecognizer([&](GestureRecognizer* g) {
         turn = static_cast<RotationGestureRecognizer*>(g)->rotation();
     }));
-    wheel(QPointF(160, 284), 1);
-    wheel(QPointF(160, 284), 1);
+    wheel(QPointF(160, 284), 1);  // a plain wheel scrolls, nothing else
+    EXPECT_TRUE(pinchStates.empty());
+    wheel(QPointF(100, 200), 1, Qt::ControlModifier);
+    wheel(QPointF(100, 200), 1, Qt::ControlModifier);
     EXPECT_NEAR(scale, 1.21, 1e-9);
+    EXPECT_EQ(pinchedAt, QPointF(100, 200));
     advance(0.3);
     EXPECT_EQ(pinchStates, (std::vector<GestureState>{GestureState::Began, GestureState::Changed, GestureState::Ended}));
-    wheel(QPointF(160, 284), -2, true);
+    wheel(QPointF(160, 284), -2, Qt::ShiftModifier);
     EXPECT_NEAR(turn, -M_PI / 6, 1e-9);
     EXPECT_NEAR(scale, 1.21, 1e-9);
+}
+
+// A right- or middle-button drag is two fingers side by side moving together: a two-finger pan,
+// which a one-finger pan does not take.
+TEST_F(Gestures, RightOrMiddleDragPansWithTwoFingers) {
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QPointF twoMoved, oneMoved;
+        int twoFingers = 0;
+        auto* two = new PanGestureRecognizer([&](GestureRecognizer* g) {
+            twoMoved = static_cast<PanGestureRecognizer*>(g)->translationInView(area);
+            if (g->state() == GestureState::Changed) twoFingers = g->numberOfTouches();
+        });
+        two->setMinimumNumberOfTouches(2);
+        auto* one = new PanGestureRecognizer([&](GestureRecognizer* g) {
+            oneMoved = static_cast<PanGestureRecognizer*>(g)->translationInView(area);
+        });
+        one->setMaximumNumberOfTouches(1);
+        area->addGestureRecognizer(two);
+        area->addGestureRecognizer(one);
+        drag({{160, 300}, {100, 200}}, 100, button);
+        EXPECT_EQ(twoMoved, QPointF(-60, -100)) << button;
+        EXPECT_EQ(twoFingers, 2) << button;
+        EXPECT_EQ(oneMoved, QPointF()) << button;
+        EXPECT_EQ(window->touches().activeTouchCount(), 0);
+        area->removeGestureRecognizer(two);
+        area->removeGestureRecognizer(one);
+    }
 }
 
 TEST_F(Gestures, DisabledRecogniserAndOneOnAnotherBranchIgnoreTouches) {
@@ -258,18 +290,28 @@ TEST_F(Gestures, ASingleTouchViewSeesOnlyTheFirstFinger) {
     delete multi;
 }
 
-// A canvas that takes several fingers under content that takes one: the second finger goes to
-// the canvas, so it can end its one-finger stroke.
+// A canvas that takes several fingers under content that takes one: a second finger goes to the
+// canvas, so it can end its one-finger stroke; fingers landing together all go to the canvas, so
+// it sees them in one event.
 TEST_F(Gestures, ASecondFingerOnSingleTouchContentGoesToTheMultiTouchCanvasAboveIt) {
     auto* canvas = new Counting(QRectF(0, 0, 320, 568));
     canvas->setMultipleTouchEnabled(true);
     auto* content = new Counting(QRectF(0, 0, 320, 568));
     canvas->addSubview(content);
     area->addSubview(canvas);
-    fingersDown({{100, 100}, {200, 200}});
+    press(QPointF(100, 100));
+    fingersDown({{200, 200}});
     EXPECT_EQ(content->began, 1);
     EXPECT_EQ(canvas->began, 1);
+    fingersUp({{200, 200}});
+    release(QPointF(100, 100));
+
+    content->began = canvas->began = 0;
+    fingersDown({{100, 100}, {200, 200}});
+    EXPECT_EQ(content->began, 0);
+    EXPECT_EQ(canvas->began, 2);
     fingersUp({{100, 100}, {200, 200}});
+    EXPECT_EQ(window->touches().activeTouchCount(), 0);
 }
 
 }  // namespace
