@@ -22,21 +22,26 @@ int generationOf(const QString& firstPart) {
 
 }  // namespace
 
-namespace {
-QSDeviceInfo& sharedSlot() {
-    static QSDeviceInfo instance(platform::DeviceProfile::current());
-    return instance;
-}
-}  // namespace
-
 QSDeviceInfo& QSDeviceInfo::sharedInstance() {
-    QSDeviceInfo& instance = sharedSlot();
+    static QSDeviceInfo instance = [] {
+        QSDeviceInfo shared;
+        shared.followsCurrentProfile_ = true;
+        return shared;
+    }();
     isPad();
     return instance;
 }
 
 QSDeviceInfo::QSDeviceInfo(const platform::DeviceProfile& profile)
     : winFrame_(profile.screenBounds()), photoSize_(cameraResolutionForModel(profile.modelString)) {}
+
+QRectF QSDeviceInfo::getWinFrame() const {
+    return followsCurrentProfile_ ? platform::DeviceProfile::current().screenBounds() : winFrame_;
+}
+
+QSizeF QSDeviceInfo::getCameraResolution() const {
+    return followsCurrentProfile_ ? cameraResolutionForModel(platform::DeviceProfile::current().modelString) : photoSize_;
+}
 
 QSizeF QSDeviceInfo::cameraResolutionForModel(const QString& modelString) {
     const QStringList parts = modelString.split(',');
@@ -85,7 +90,4 @@ QString QSDeviceInfo::getSystemVersion() { return platform::DeviceProfile::curre
 
 std::uint64_t QSDeviceInfo::getRAMSize() { return platform::DeviceProfile::current().memoryBytes; }
 
-void QSDeviceInfo::resetTabletAnswerForTesting() {
-    tabletAnswer.store(-1);
-    sharedSlot() = QSDeviceInfo(platform::DeviceProfile::current());
-}
+void QSDeviceInfo::resetTabletAnswerForTesting() { tabletAnswer.store(-1); }
