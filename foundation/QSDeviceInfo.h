@@ -27,8 +27,7 @@ public:
     static std::uint64_t getRAMSize();
 
     static QSizeF cameraResolutionForModel(const QString& modelString);
-    // Tests that switch profiles forget the process-wide tablet answer, and the shared
-    // instance takes the window frame and camera of the current profile.
+    // Tests that switch profiles forget the process-wide tablet answer.
     static void resetTabletAnswerForTesting();
 
 private:
