@@ -12,6 +12,7 @@
 #include "platform/view/BundleImages.h"
 #include "platform/view/ImageView.h"
 #include "platform/view/Label.h"
+#include "platform/view/TouchSimulator.h"
 #include "tests/guides/GuideScreenFixture.h"
 #include "ui/QSButton.h"
 #include "ui/QSLabel.h"
@@ -244,6 +245,31 @@ TEST_F(TutorialGuide, BackLeavesTheStripThenClosesAndHomeClosesAtOnce) {
     tapOn(guide->homeButton());
     settleDeletions();
     EXPECT_TRUE(guide.isNull());
+}
+
+// Back, then a topic tapped while the strip is still sliding out: the topic's title and dots
+// stay, in the state and on the screen. Mouse presses on the window's widget, as a user gives them.
+TEST_F(TutorialGuide, ATopicTappedWhileBackSlidesOutKeepsItsTitleAndDots) {
+    open();
+    openTopic(0);
+    platform::TouchSimulator mouse(*window);
+    const auto centreOf = [&](platform::View* v) { return v->convertPointTo(v->bounds().center(), window->view()); };
+    mouse.tap(centreOf(guide->backButton()));
+    advance(0.1);
+    mouse.tap(centreOf(entry(3)));
+    advance(1.0);
+    EXPECT_EQ(guide->curPage(), Guide::getPageNumWithType(3, 0));
+    EXPECT_EQ(guide->titleLabel()->text(), title(3));
+    PageIndicatorView* dots = guide->pageIndicator();
+    EXPECT_FALSE(dots->isHidden());
+    EXPECT_EQ(dots->getMaxPages(), 8);
+    EXPECT_EQ(dots->getCurPage(), 0);
+    // The orange dot shows on the rendered window.
+    const QImage shot = window->renderImage(1);
+    const QColor dot = shot.pixelColor(centreOf(dots->pCurDot()).toPoint());
+    EXPECT_GT(dot.red(), 200);
+    EXPECT_GT(dot.green(), 120);
+    EXPECT_LT(dot.blue(), 80);
 }
 
 TEST_F(TutorialGuide, APageTextOutsideTheStripGivesNoPage) {
