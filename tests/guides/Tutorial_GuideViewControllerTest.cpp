@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLocale>
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
 #include <QPointer>
 
 #include "foundation/LocaleManager.h"
@@ -270,6 +275,39 @@ TEST_F(TutorialGuide, ATopicTappedWhileBackSlidesOutKeepsItsTitleAndDots) {
     EXPECT_GT(dot.red(), 200);
     EXPECT_GT(dot.green(), 120);
     EXPECT_LT(dot.blue(), 80);
+}
+
+// Resident memory of the process now, in bytes, once the allocator has handed back what is free.
+qint64 residentBytes() {
+    malloc_trim(0);
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly)) return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
+// Paging through the whole strip keeps memory near what the first page took: the page in view
+// and its neighbours hold pictures, and the image cache lets the others go.
+TEST_F(TutorialGuide, PagingThroughAllPagesKeepsMemoryWithinTwentyMegabytesOfTheFirstPage) {
+    useDevice("pad");
+    platform::BundleImages::clearCache();
+    open();
+    openTopic(0);
+    window->renderImage();  // the first page as shown
+    const qint64 first = residentBytes();
+    ASSERT_GT(first, 0);
+    qint64 peak = first;
+    for (int page = 1; page < Guide::kPageCount; ++page) {
+        scrollTo(page);
+        window->renderImage();
+        peak = std::max(peak, residentBytes());
+        EXPECT_LE(pagesWithPictures().size(), 3u) << page;
+    }
+    RecordProperty("first_page_bytes", QString::number(first).toStdString());
+    RecordProperty("peak_bytes", QString::number(peak).toStdString());
+    std::printf("tutorial memory: first page %.1f MB, peak %.1f MB\n", first / 1048576.0, peak / 1048576.0);
+    EXPECT_LE(peak - first, 20 * 1024 * 1024);
+    EXPECT_LE(platform::BundleImages::cachedBytes(), platform::BundleImages::cacheLimit() + 8 * 1024 * 1024);
 }
 
 TEST_F(TutorialGuide, APageTextOutsideTheStripGivesNoPage) {
