@@ -8,16 +8,23 @@
 #include "app/QSLocalNotificationScheduler.h"
 #include "app/QSLocalPushService.h"
 #include "app/QSNotiAlertView.h"
+#include "engine/MXDraftManager.h"
+#include "foundation/MXThreadQueue.h"
+#include "foundation/QSFileManager.h"
 #include "foundation/QSGoogleAnlayticsClient.h"
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/DeviceProfile.h"
 #include "platform/UserDefaults.h"
 #include "platform/controller/ApplicationState.h"
+#include "platform/photos/PhotoFolderMove.h"
 #include "platform/view/Window.h"
 #include "platform/view/WindowWidget.h"
 #include "share/FaceBookEngine.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // The data and settings folders keep the name earlier versions used, so drafts and settings carry over.
     QApplication::setApplicationName("clonecam");
     QApplication::setApplicationVersion("2.3");
     QString error;
@@ -25,6 +32,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
+    platform::PhotoFolderMove::adoptEarlierFolder();
+    // What a crash left (half-written files, staging folders of unfinished draft saves) goes at
+    // start, off the main thread; writes and saves under way hold locks the sweep respects.
+    MXThreadQueue::sharedInstance().putQueue(
+        [] {
+            MXDraftManager::sharedManager().removeLeftovers();
+            QSFileManager::sharedManager().removeLeftovers();
+            platform::AtomicFile::removeLeftovers(platform::AppPaths::photoLibrary(), false);
+        },
+        [](bool) {});
 
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     QSLocalPushService push(defaults);
@@ -44,7 +61,7 @@ int main(int argc, char** argv) {
         const platform::DeviceProfile& device = platform::DeviceProfile::current();
         delegate.window()->setZoom(platform::Window::zoomToFit(device, screen->availableSize() * 0.9));
     }
-    delegate.window()->widget()->setWindowTitle(QString("Clone Camera (%1)").arg(platform::DeviceProfile::current().name));
+    delegate.window()->widget()->setWindowTitle(QString("Multiplo (%1)").arg(platform::DeviceProfile::current().name));
     platform::ApplicationState::shared().followQtApplication();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&analytics] { analytics.persistPendingHits(); });
     return application.exec();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <ostream>
 #include <memory>
+#include <vector>
 
 #include "platform/DeviceProfile.h"
 #include "platform/view/Window.h"
@@ -28,7 +29,8 @@ protected:
     void moveTo(const QPointF& windowPoint);
     void release(const QPointF& windowPoint);
     void tap(const QPointF& windowPoint);
-    void wheel(const QPointF& windowPoint, int steps, bool ctrl = false);
+    void wheel(const QPointF& windowPoint, int steps, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void drag(const std::vector<QPointF>& path, int moves = 100, Qt::MouseButton button = Qt::LeftButton);
     void advance(double seconds);
     QColor pixelAt(const QImage& image, const QPointF& windowPoint) const;
 
