@@ -90,7 +90,4 @@ QString QSDeviceInfo::getSystemVersion() { return platform::DeviceProfile::curre
 
 std::uint64_t QSDeviceInfo::getRAMSize() { return platform::DeviceProfile::current().memoryBytes; }
 
-void QSDeviceInfo::resetTabletAnswerForTesting() {
-    tabletAnswer.store(-1);
-    sharedInstance() = QSDeviceInfo(platform::DeviceProfile::current());
-}
+void QSDeviceInfo::resetTabletAnswerForTesting() { tabletAnswer.store(-1); }

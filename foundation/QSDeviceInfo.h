@@ -27,7 +27,7 @@ public:
     static std::uint64_t getRAMSize();
 
     static QSizeF cameraResolutionForModel(const QString& modelString);
-    // Tests that switch profiles forget the process-wide tablet answer and screen frame.
+    // Tests that switch profiles forget the process-wide tablet answer.
     static void resetTabletAnswerForTesting();
 
 private:
