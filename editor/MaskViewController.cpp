@@ -7,6 +7,7 @@
 #include "editor/MaskEditorRootView.h"
 #include "editor/MaskViewContainer.h"
 #include "editor/DraftShotCopy.h"
+#include "editor/MXComposeEstimate.h"
 #include "editor/QSMaskBufferTable.h"
 #include "editor/QSMaskCoreEngine.h"
 #include "editor/QSMaskView.h"
@@ -597,29 +598,33 @@ void MaskViewController::btnNext(platform::Control*) {
     showMenu(true, false);
     MXDraftManager::sharedManager().setMaskingDatas(const_cast<unsigned char* const*>(pMaskView_->maskDatas()),
                                                     pMaskView_->maskBufferSize());
+    // The bar runs at the pace this machine composes at, so that it is full when the work is.
+    const long long pixels = MXComposeEstimate::pixelsOf(pImageArray_);
     QSProgressBar::sharedInstance().showProgress();
+    QSProgressBar::sharedInstance().set_totalEstimatedTime(MXComposeEstimate::shared().secondsFor(pixels));
     QSProgressBar::sharedInstance().setCurrentProgress(99);
-    composeInBackground();
+    composeInBackground(pixels);
 }
 
-void MaskViewController::composeInBackground() {
+void MaskViewController::composeInBackground(long long pixels) {
     const QStringList paths = pImageArray_;
     const MaskViewComposer composer = composer_;
     QSMaskView* canvas = pMaskView_;
     std::weak_ptr<int> alive = life_;
+    auto took = std::make_shared<double>(0.0);
     MXThreadQueue::sharedInstance().putQueue(
-        [canvas, paths, composer] {
+        [canvas, paths, composer, took] {
             // Every push requested so far (the last stroke's included) must reach the engine first.
             canvas->canvas().waitUntilIdle();
+            const double start = MXComposeEstimate::shared().now();
             composer.doProcess(paths);
             const platform::Image thumb = decodeThumbnail(QString("%1/%2/1_t.dat").arg(kInstance, "thumb"));
-            if (thumb.isNull()) {
-                MX_TRACE("no filter sample");
-                return;
-            }
-            composer.makeFilterThumbnails(ImageUtil::cropToFrame(kFilterSampleSquare, thumb));
+            if (thumb.isNull()) MX_TRACE("no filter sample");
+            else composer.makeFilterThumbnails(ImageUtil::cropToFrame(kFilterSampleSquare, thumb));
+            *took = MXComposeEstimate::shared().now() - start;
         },
-        [this, alive](bool isLast) {
+        [this, alive, pixels, took](bool isLast) {
+            MXComposeEstimate::shared().record(pixels, *took);
             if (!alive.expired()) composed(isLast);
         });
 }

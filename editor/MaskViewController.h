@@ -142,7 +142,7 @@ private:
     void observeApplicationState();
     void removeObservations();
     void toggleSetting(platform::Control* sender, int propertyIndex, bool blur);
-    void composeInBackground();
+    void composeInBackground(long long pixels);
     void composed(bool isLast);
     void slideBackToPicker();
 
