@@ -21,6 +21,8 @@ public:
 
     FaceBookEngineProtocol& engine() { return *_pEngine; }
     static int leadingVersionNumber(const QString& systemVersion);
+    // The engine a system of that version gets.
+    static std::unique_ptr<FaceBookEngineProtocol> engineFor(const QString& systemVersion);
 
 private:
     FaceBookEngine();

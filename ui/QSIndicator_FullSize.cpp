@@ -1,6 +1,7 @@
 #include "ui/QSIndicator_FullSize.h"
 
 #include <QPointer>
+#include <atomic>
 #include <mutex>
 
 #include "foundation/QSDeviceInfo.h"
@@ -43,6 +44,7 @@ void QSIndicator_FullSize::initialize() {
 }
 
 void QSIndicator_FullSize::startIndicatorAnimation() {
+    ++starts_;  // a stop asked for before this start no longer applies
     if (platform::Window* key = platform::Window::keyWindow()) key->view()->addSubview(this);
     indicator_->startAnimating();
 }
@@ -50,8 +52,9 @@ void QSIndicator_FullSize::startIndicatorAnimation() {
 void QSIndicator_FullSize::stopindicatorAnimation() {
     // The spinner's state is read on the main thread only, together with the stop.
     QPointer<QSIndicator_FullSize> self(this);
-    platform::MainQueue::post([self] {
-        if (self && self->isAnimating()) self->stopindicator();
+    const unsigned startsSeen = starts_.load();
+    platform::MainQueue::post([self, startsSeen] {
+        if (self && self->starts_.load() == startsSeen && self->isAnimating()) self->stopindicator();
     });
 }
 

@@ -55,23 +55,23 @@ TEST(FaceBookEngineChoice, TheLeadingNumberOfTheSystemVersionPicksTheEngine) {
     }
 }
 
-TEST(FaceBookEngineChoice, AnOlderSystemGetsTheBrowserSignInAndKeepsIt) {
-    platform::DeviceProfile profile = *platform::DeviceProfile::named(QStringLiteral("phone5"));
-    profile.systemVersion = QStringLiteral("5.1");
-    platform::DeviceProfile::setCurrent(profile);
-    EXPECT_NE(dynamic_cast<FaceBookEngine5*>(&FaceBookEngine::sharedInstance().engine()), nullptr);
-    profile.systemVersion = QStringLiteral("7.0");
-    platform::DeviceProfile::setCurrent(profile);
-    EXPECT_NE(dynamic_cast<FaceBookEngine5*>(&FaceBookEngine::sharedInstance().engine()), nullptr);
+TEST(FaceBookEngineChoice, OlderSystemsGetTheBrowserSignInNewerOnesTheAccountEngine) {
+    EXPECT_NE(dynamic_cast<FaceBookEngine5*>(FaceBookEngine::engineFor(QStringLiteral("5.1")).get()), nullptr);
+    for (const char* version : {"6.1", "7.0"}) {
+        const std::unique_ptr<FaceBookEngineProtocol> engine = FaceBookEngine::engineFor(QString::fromLatin1(version));
+        EXPECT_NE(dynamic_cast<FaceBookEngine6*>(engine.get()), nullptr) << version;
+        EXPECT_FALSE(engine->openURL(QUrl(QStringLiteral("fb4242://authorize")), QString(), {}));
+    }
 }
 
-TEST(FaceBookEngineChoice, ANewerSystemGetsTheAccountEngineWhichTakesNoAddresses) {
-    platform::DeviceProfile profile = *platform::DeviceProfile::named(QStringLiteral("phone5"));
-    profile.systemVersion = QStringLiteral("6.1");
+TEST(FaceBookEngineChoice, TheSharedFacadeKeepsTheEngineItChoseFirst) {
+    FaceBookEngineProtocol* first = &FaceBookEngine::sharedInstance().engine();
+    platform::DeviceProfile profile = platform::DeviceProfile::current();
+    const platform::DeviceProfile saved = profile;
+    profile.systemVersion = profile.systemVersion.startsWith(QLatin1Char('5')) ? QStringLiteral("7.0") : QStringLiteral("5.1");
     platform::DeviceProfile::setCurrent(profile);
-    FaceBookEngine& facade = FaceBookEngine::sharedInstance();
-    EXPECT_NE(dynamic_cast<FaceBookEngine6*>(&facade.engine()), nullptr);
-    EXPECT_FALSE(facade.openURL(QUrl(QStringLiteral("fb4242://authorize")), QString(), {}));
+    EXPECT_EQ(&FaceBookEngine::sharedInstance().engine(), first);
+    platform::DeviceProfile::setCurrent(saved);
 }
 
 using FaceBookEngine6Test = FacebookFixture;
@@ -100,8 +100,10 @@ TEST_F(FaceBookEngine6Test, LoginHoldsTheLastAccountAndWithoutAnyReportsNotLogge
     ASSERT_EQ(server.requests().size(), 1u);
     const HttpRequest& request = server.requests()[0];
     EXPECT_EQ(request.path(), "/me/photos");
-    EXPECT_EQ(request.headers.value("authorization"), "Bearer token-last");
+    EXPECT_FALSE(request.headers.contains("authorization"));
     const QList<FormPart> parts = parseMultipart(request.headers.value("content-type"), request.body);
+    ASSERT_NE(partNamed(parts, "access_token"), nullptr);
+    EXPECT_EQ(partNamed(parts, "access_token")->body, "token-last");
     ASSERT_NE(partNamed(parts, "message"), nullptr);
     EXPECT_EQ(partNamed(parts, "message")->body, "caption in full");
     const FormPart* source = partNamed(parts, "source");
@@ -121,6 +123,7 @@ TEST_F(FaceBookEngine6Test, ARefusedUploadIsReportedAndShownInTheFacebookAlert) 
     engine.postPictureToWall(solidPicture(4, 4), QString());
     ASSERT_TRUE(pumpUntil([&] { return delegate.responses.size() == 1; }));
     EXPECT_TRUE(delegate.responses[0].contains(QStringLiteral("500")));
+    ASSERT_TRUE(pumpUntil([] { return platform::AlertController::visibleAlert() != nullptr; }));
     platform::AlertController* alert = platform::AlertController::visibleAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->alertTitle(), QStringLiteral("Facebook"));
@@ -157,7 +160,7 @@ TEST_F(FaceBookEngine5Test, BrowserSignInKeepsTheTokenOnlyInTheSecureStore) {
     EXPECT_TRUE(engine.openURL(answer(QStringLiteral("access_token=secret-1&expires_in=3600")), QString(), {}));
     EXPECT_EQ(delegate.events, std::vector<QString>{QStringLiteral("login")});
     EXPECT_TRUE(engine.isLogedin());
-    EXPECT_EQ(secure->read(FaceBookEngine5::kTokenKey), std::optional<QString>(QStringLiteral("secret-1")));
+    EXPECT_EQ(secure->contents().value(FaceBookEngine5::kTokenKey), QStringLiteral("secret-1"));
     platform::UserDefaults::standard().synchronize();
     QFile settings(platform::UserDefaults::standard().path());
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
@@ -202,14 +205,18 @@ TEST_F(FaceBookEngine5Test, TokensFoundInTheSettingsMoveToTheSecureStoreAndLeave
     EXPECT_TRUE(engine.isLogedin());
     EXPECT_FALSE(defaults.contains(FaceBookEngine5::kTokenKey));
     EXPECT_FALSE(defaults.contains(FaceBookEngine5::kExpiryKey));
-    EXPECT_EQ(secure->read(FaceBookEngine5::kTokenKey), std::optional<QString>(QStringLiteral("legacy-token")));
+    EXPECT_EQ(secure->contents().value(FaceBookEngine5::kTokenKey), QStringLiteral("legacy-token"));
 
     engine.setDelegate(&delegate);
     engine.postPictureToWall(solidPicture(5, 5), QStringLiteral("old path"));
     EXPECT_FALSE(window.view()->isUserInteractionEnabled());
     ASSERT_TRUE(pumpUntil([&] { return delegate.responses.size() == 1; }));
     EXPECT_TRUE(window.view()->isUserInteractionEnabled());
-    EXPECT_EQ(server.requests().at(0).headers.value("authorization"), "Bearer legacy-token");
+    const HttpRequest& request = server.requests().at(0);
+    const QList<FormPart> parts = parseMultipart(request.headers.value("content-type"), request.body);
+    const FormPart* token = partNamed(parts, "access_token");
+    ASSERT_NE(token, nullptr);
+    EXPECT_EQ(token->body, "legacy-token");
 }
 
 TEST_F(FaceBookEngine5Test, WithoutAKeyringLegacyTokensAreDroppedAndNobodyIsSignedIn) {
@@ -218,9 +225,19 @@ TEST_F(FaceBookEngine5Test, WithoutAKeyringLegacyTokensAreDroppedAndNobodyIsSign
     defaults.setObject(FaceBookEngine5::kTokenKey, QStringLiteral("legacy-token"));
     defaults.setObject(FaceBookEngine5::kExpiryKey, QDateTime::currentDateTimeUtc().addDays(3));
 
+    {
+        FaceBookEngine5 engine;
+        EXPECT_FALSE(defaults.contains(FaceBookEngine5::kTokenKey));
+    }
+    FaceBookEngine5 nextStart;
+    EXPECT_FALSE(nextStart.isLogedin());
+}
+
+TEST_F(FaceBookEngine5Test, ATokenKeptInTheKeyringSignsInTheNextStart) {
+    secure->write(FaceBookEngine5::kTokenKey, QStringLiteral("kept"), {});
+    secure->write(FaceBookEngine5::kExpiryKey, QDateTime::currentDateTimeUtc().addDays(1).toString(Qt::ISODate), {});
     FaceBookEngine5 engine;
-    EXPECT_FALSE(engine.isLogedin());
-    EXPECT_FALSE(defaults.contains(FaceBookEngine5::kTokenKey));
+    EXPECT_TRUE(pumpUntil([&] { return engine.isLogedin(); }));
 }
 
 TEST(SocialRequestAddress, OnlyHttpsLeavesTheMachine) {

@@ -7,6 +7,7 @@
 #include "platform/MainQueue.h"
 #include "share/TwitterEngine.h"
 #include "tests/share/MultipartBody.h"
+#include "tests/share/OAuthCheck.h"
 #include "tests/share/ShareTestSupport.h"
 #include "tests/support/MainQueuePump.h"
 
@@ -68,9 +69,16 @@ TEST_F(TwitterEngineTest, PostsOneSignedJpegPartWithTheCaptionAndTheTags) {
     const HttpRequest& request = server.requests()[0];
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.path(), "/1.1/statuses/update_with_media.json");
-    EXPECT_EQ(request.headers.value("authorization"), "Bearer token-alice");
+    const OAuthHeader oauth = OAuthHeader::parse(request.headers.value("authorization"));
+    EXPECT_EQ(oauth.fields.value("oauth_consumer_key"), kConsumerKey);
+    EXPECT_EQ(oauth.fields.value("oauth_token"), QStringLiteral("token-alice"));
+    EXPECT_EQ(oauth.fields.value("oauth_signature_method"), QStringLiteral("HMAC-SHA1"));
+    const QUrl address(server.baseUrl() + QString::fromLatin1(request.target));
+    EXPECT_EQ(oauth.fields.value("oauth_signature").toLatin1(),
+              oauth.expectedSignature("POST", address, kConsumerSecret, QStringLiteral("secret-alice")));
     const QList<FormPart> parts = parseMultipart(request.headers.value("content-type"), request.body);
     ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(partNamed(parts, "access_token"), nullptr);
     const FormPart* status = partNamed(parts, "status");
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(QString::fromUtf8(status->body), QStringLiteral("Three of me @Quillsoft #Multiplo"));
@@ -129,7 +137,7 @@ TEST_F(TwitterEngineTest, PrepareOffersOnlyAccountsWithCredentialsAndNoneWhenRef
 
     addAccount(QStringLiteral("twitter"), QStringLiteral("alice"));
     addAccount(QStringLiteral("twitter"), QStringLiteral("carol"));
-    secure->remove(platform::DeviceAccount{QStringLiteral("twitter"), QStringLiteral("carol")}.credentialKey());
+    secure->remove(platform::DeviceAccount{QStringLiteral("twitter"), QStringLiteral("carol")}.credentialKey(), {});
     engine.prepare();
     ASSERT_TRUE(pumpUntil([&] { return delegate.listCount() == 2; }));
     ASSERT_TRUE(delegate.lastList().has_value());
