@@ -449,8 +449,7 @@ void ShareViewController::mailComposeController(platform::MailComposeViewControl
     QPointer<ShareViewController> screen(this);
     dismissViewController(true, [screen, result] {
         if (!screen) return;
-        if (result == Result::Failed)
-            showAlert(QStringLiteral("Mail"), QStringLiteral("No mail program on this computer took the mail."));
+        if (result == Result::Failed) platform::MailComposeViewController::showNotSentAlert();
         screen->continueRun();
     });
 }

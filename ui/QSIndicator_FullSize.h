@@ -42,4 +42,5 @@ private:
     platform::View* backView_ = nullptr;
     QSLabel* label_ = nullptr;
     std::atomic<unsigned> starts_{0};
+    std::atomic<bool> stopPending_{false};
 };

@@ -137,7 +137,7 @@ void SocialRequest::send(const QUrl& url, const AccountSecret& secret, int redir
         reply->deleteLater();
         manager->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QUrl location = reply->header(QNetworkRequest::LocationHeader).toUrl();
+        const QUrl location = QUrl::fromEncoded(reply->rawHeader("Location"));
         if (isRedirect(status) && location.isValid()) {
             const QUrl target = url.resolved(location);
             if (isSameOrigin(target, url) && isAllowedUrl(target) && redirectsLeft > 0) {

@@ -7,6 +7,7 @@
 #include "platform/AppPaths.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Trace.h"
+#include "platform/controller/AlertController.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/mail/MailClient.h"
 #include "platform/mail/MailComposer.h"
@@ -39,13 +40,28 @@ bool MailComposeViewController::canSendMail() {
     return DesktopServices::canOpenUrl(QUrl(QStringLiteral("mailto:")));
 }
 
-QString MailComposeViewController::subject() const { return subjectField_ ? subjectField_->text() : subject_; }
+void MailComposeViewController::showNotSentAlert() {
+    auto* alert = new AlertController(QStringLiteral("Mail"),
+                                      QStringLiteral("No mail program on this computer took the mail, so it was not sent."));
+    alert->addAction(QStringLiteral("OK"), AlertController::ActionStyle::Cancel, {});
+    alert->show();
+}
 
-QStringList MailComposeViewController::toRecipients() const { return toField_ ? addressesIn(toField_->text()) : to_; }
+QString MailComposeViewController::subject() const { return subject_; }
 
-QStringList MailComposeViewController::ccRecipients() const { return ccField_ ? addressesIn(ccField_->text()) : cc_; }
+QStringList MailComposeViewController::toRecipients() const { return to_; }
 
-QString MailComposeViewController::messageBody() const { return bodyField_ ? bodyField_->text() : body_; }
+QStringList MailComposeViewController::ccRecipients() const { return cc_; }
+
+QString MailComposeViewController::messageBody() const { return body_; }
+
+// What the user types replaces what the mail was made with.
+void MailComposeViewController::followEdits() {
+    toField_->setDidChange([this](TextView* field) { to_ = addressesIn(field->text()); });
+    ccField_->setDidChange([this](TextView* field) { cc_ = addressesIn(field->text()); });
+    subjectField_->setDidChange([this](TextView* field) { subject_ = field->text(); });
+    bodyField_->setDidChange([this](TextView* field) { body_ = field->text(); });
+}
 
 void MailComposeViewController::addAttachmentData(const QByteArray& data, const QString& mimeType,
                                                   const QString& fileName) {
@@ -103,6 +119,7 @@ void MailComposeViewController::loadView() {
     bodyField_->setBackgroundColor(QColor(0xf2, 0xf2, 0xf2));
     bodyField_->setText(body_);
     root->addSubview(bodyField_);
+    followEdits();
     if (!attachmentName_.isEmpty()) {
         auto* attached = new Label(QRectF(kMargin, 180 + size.height() * 0.4, size.width() - 2 * kMargin, 24));
         attached->setText(QStringLiteral("Attached: %1").arg(attachmentName_));

@@ -32,6 +32,8 @@ public:
     ~MailComposeViewController() override;
 
     static bool canSendMail();
+    // What a delegate shows when it hears Failed.
+    static void showNotSentAlert();
 
     void setSubject(const QString& subject) { subject_ = subject; }
     QString subject() const;
@@ -66,6 +68,7 @@ public:
 private:
     TextView* addField(View* root, const QString& caption, const QString& text, double y, double height);
     bool handOff() const;
+    void followEdits();
     void finish(MailComposeDelegate::Result result);
 
     QString subject_;

@@ -240,19 +240,6 @@ TEST_F(FaceBookEngine5Test, ATokenKeptInTheKeyringSignsInTheNextStart) {
     EXPECT_TRUE(pumpUntil([&] { return engine.isLogedin(); }));
 }
 
-TEST(SocialRequestAddress, OnlyHttpsLeavesTheMachine) {
-    const struct {
-        const char* url;
-        bool allowed;
-    } cases[] = {{"https://api.example.com/x", true}, {"http://api.example.com/x", false},
-                 {"http://127.0.0.1:8080/x", true},   {"http://localhost/x", true},
-                 {"ftp://127.0.0.1/x", false},        {"https:///nohost", false}};
-    for (const auto& entry : cases) {
-        EXPECT_EQ(platform::SocialRequest::isAllowedUrl(QUrl(QString::fromLatin1(entry.url))), entry.allowed)
-            << entry.url;
-    }
-}
-
 TEST_F(FaceBookEngine6Test, TracesNeverCarryTheTokenOrTheServiceHeaders) {
     std::vector<std::string> lines;
     platform::Trace::setSink([&lines](const std::string& line) { lines.push_back(line); });

@@ -12,6 +12,7 @@
 #include "platform/controller/AlertController.h"
 #include "platform/mail/MailClient.h"
 #include "platform/securestore/InMemorySecureStore.h"
+#include "platform/view/TextView.h"
 #include "share/ShareSettings.h"
 #include "share/TwitterEngine.h"
 #include "tests/foundation/LoopbackHttpServer.h"
@@ -22,6 +23,12 @@ inline platform::Image solidPicture(int width, int height, QColor colour = QColo
     QImage pixels(width, height, QImage::Format_RGB32);
     pixels.fill(colour);
     return platform::Image(pixels);
+}
+
+// As the keyboard would: the field emptied, then the text typed in.
+inline void typeInto(platform::TextView* field, const QString& text) {
+    field->setText(QString());
+    field->insertText(text);
 }
 
 // A keyring in memory, both services pointed at a loopback server (for this process only),

@@ -25,6 +25,7 @@
 #include "tests/share/ShareTestSupport.h"
 #include "tests/support/MainQueuePump.h"
 #include "ui/QSButton.h"
+#include "ui/QSIndicator_FullSize.h"
 #include "ui/QSLabel.h"
 #include "ui/QSTextView.h"
 
@@ -177,8 +178,8 @@ TEST_F(ShareScreenTest, TheEditedMailGoesToTheMailProgramThenInstagramGetsAValid
     EXPECT_EQ(composer->subject(), QStringLiteral("Multiplo Picture"));
     EXPECT_EQ(composer->messageBody(), QStringLiteral("Image from Multiplo"));
     EXPECT_EQ(openedWithSuffix(QStringLiteral("123.igo")), 0);
-    composer->toField()->setText(QStringLiteral("friend@example.org"));
-    composer->subjectField()->setText(QStringLiteral("Look, three of me"));
+    typeInto(composer->toField(), QStringLiteral("friend@example.org"));
+    typeInto(composer->subjectField(), QStringLiteral("Look, three of me"));
     tap(buttonTitled(composer->view(), QStringLiteral("Send")));
 
     ASSERT_TRUE(settleUntil([this] { return openedWithSuffix(QStringLiteral("123.igo")) == 1; }));
@@ -293,6 +294,43 @@ TEST_F(ShareScreenTest, AcceptStaysOffUntilThePictureIsKnown) {
     EXPECT_TRUE(screen->acceptBtn()->isEnabled());
     screen->setImage(platform::Image());
     EXPECT_FALSE(screen->acceptBtn()->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShareScreenTest, TheOverlayStaysUpUntilTheLastTaskAnswersAndAcceptIsIgnoredMeanwhile) {
+    addAccount(QStringLiteral("twitter"), QStringLiteral("ann"));
+    TwitterEngine::sharedInstance().set_TwitterAccount({QStringLiteral("twitter"), QStringLiteral("ann")});
+    server.setResponder([](const HttpRequest&) { return HttpResponse{200, "", true}; });
+    TwitterEngine::sharedInstance().setTimeout(2000);
+    tap(screen->faceBookBtn());
+    tap(screen->twitterBtn());
+    tap(screen->acceptBtn());
+    ASSERT_EQ(faceBook.captions.size(), 1u);
+    QSIndicator_FullSize& overlay = QSIndicator_FullSize::sharedInstance();
+    EXPECT_TRUE(overlay.isAnimating());
+
+    faceBook.delegate->didFBReceiveResponse(QString());
+    ASSERT_TRUE(pumpUntil([this] { return server.requests().size() == 1; }));
+    drainMainQueue(100);
+    EXPECT_TRUE(overlay.isAnimating());
+    EXPECT_EQ(overlay.superview(), window->view());
+    EXPECT_TRUE(screen->isRunUnderWay());
+
+    screen->onButtonClicked(screen->acceptBtn());
+    tap(screen->acceptBtn());
+    drainMainQueue(100);
+    EXPECT_EQ(faceBook.captions.size(), 1u);
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(overlay.isAnimating());
+
+    // The time-out is Twitter's answer: a failure, after which the run is over.
+    ASSERT_TRUE(pumpUntil([this] { return !screen->isRunUnderWay(); }));
+    drainMainQueue();
+    EXPECT_FALSE(overlay.isAnimating());
+    EXPECT_EQ(overlay.superview(), nullptr);
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 
 #include "platform/JpegCodec.h"
 #include "platform/MainQueue.h"
+#include "platform/DeviceProfile.h"
+#include "platform/controller/AlertController.h"
+#include "platform/view/Window.h"
 #include "share/TwitterEngine.h"
 #include "tests/share/MultipartBody.h"
-#include "tests/share/OAuthCheck.h"
+#include "tests/platform/accounts/OAuthCheck.h"
 #include "tests/share/ShareTestSupport.h"
 #include "tests/support/MainQueuePump.h"
 
@@ -42,7 +45,10 @@ public:
 
 class TwitterEngineTest : public ::testing::Test, public ShareFixtureBase {
 protected:
-    TwitterEngineTest() { engine.setTwitterEngineDelegate(&delegate); }
+    TwitterEngineTest() : window(*platform::DeviceProfile::named(QStringLiteral("phone5"))) {
+        window.makeKey();
+        engine.setTwitterEngineDelegate(&delegate);
+    }
     ~TwitterEngineTest() override { engine.setTwitterEngineDelegate(nullptr); }
 
     void chooseAccount() {
@@ -56,6 +62,7 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return delegate.responses.size() > before; }));
     }
 
+    platform::Window window;
     TwitterEngine& engine = TwitterEngine::sharedInstance();
     RecordingTwitterDelegate delegate;
 };
@@ -110,13 +117,31 @@ TEST_F(TwitterEngineTest, EachPostForgetsItsCaptionSoTheNextOneCarriesOnlyTheTag
     }
 }
 
-TEST_F(TwitterEngineTest, AnErrorStatusFromTheServiceIsReportedAsAFailedPost) {
+TEST_F(TwitterEngineTest, AFailedPostIsReportedAndShownInTheTwitterAlert) {
     chooseAccount();
     for (const int status : {401, 403, 500}) {
         server.setResponder([status](const HttpRequest&) { return HttpResponse{status, "denied"}; });
         postAndWait(nullptr, solidPicture(8, 8));
         EXPECT_TRUE(delegate.responses.back().contains(QString::number(status))) << status;
+        ASSERT_TRUE(pumpUntil([] { return platform::AlertController::visibleAlert() != nullptr; }));
+        platform::AlertController* alert = platform::AlertController::visibleAlert();
+        EXPECT_EQ(alert->alertTitle(), QStringLiteral("Twitter"));
+        EXPECT_TRUE(alert->message().startsWith(QStringLiteral("Image upload failed.\n")));
+        alert->pressButton(0);
     }
+    server.setResponder([](const HttpRequest&) { return HttpResponse{200, "", true}; });
+    engine.setTimeout(300);
+    postAndWait(nullptr, solidPicture(8, 8));
+    EXPECT_FALSE(delegate.responses.back().isEmpty());
+}
+
+TEST_F(TwitterEngineTest, PostsGoToTheHostFixedWhenBuildingNotToOneFromTheSettingsFile) {
+    LoopbackHttpServer named;
+    ShareSettings::setValue(QStringLiteral("TwitterHost"), named.baseUrl());
+    chooseAccount();
+    postAndWait(nullptr, solidPicture(8, 8));
+    EXPECT_TRUE(named.requests().empty());
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(TwitterEngineTest, WithoutAChosenAccountThePostOffersTheListAndEndsAsFailedWithoutSending) {
