@@ -21,7 +21,7 @@ namespace platform {
 namespace {
 
 constexpr double kMargin = 8;
-constexpr double kCaptionWidth = 64;
+constexpr double kCaptionWidth = 76;
 
 QStringList addressesIn(const QString& text) {
     QStringList addresses;
