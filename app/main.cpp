@@ -17,6 +17,7 @@
 #include "platform/DeviceProfile.h"
 #include "platform/UserDefaults.h"
 #include "platform/controller/ApplicationState.h"
+#include "platform/desktop/DesktopServices.h"
 #include "platform/photos/PhotoFolderMove.h"
 #include "platform/view/Window.h"
 #include "platform/view/WindowWidget.h"
@@ -33,6 +34,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::PhotoFolderMove::adoptEarlierFolder();
+    // The programs of the services' own addresses, asked off the main thread before any panel
+    // wants to know.
+    platform::DesktopServices::lookUpSchemes({QStringLiteral("fb"), QStringLiteral("instagram")});
     // What a crash left (half-written files, staging folders of unfinished draft saves) goes at
     // start, off the main thread; writes and saves under way hold locks the sweep respects.
     MXThreadQueue::sharedInstance().putQueue(

@@ -178,8 +178,7 @@ void MaskViewController::placeControls() {
         pBtnBack_->setCenterImageName("btn_back.png", kImageScale);
         pBtnNext_->setCenterImageName("btn_check_violet.png", kImageScale);
     }
-    pBtnUndo_->setBounce(false);
-    pBtnClear_->setBounce(false);
+    setToolLooks();
     const QSizeF preview(engine_->getPreviewWidth(), engine_->getPreviewHeight());
     const double k = std::max(W / preview.width(), (H - barHeight - 1) / preview.height());
     pPreviewView_ = new platform::ImageView(QRectF(0, 0, preview.width() * k, preview.height() * k));
@@ -189,6 +188,22 @@ void MaskViewController::placeControls() {
     pScrollMain->setContentSize(pScrollContent->frame().size());
     pScrollMarkerBorder_->setBorderColor(QColor::fromRgbF(0.965f, 0.667f, 0.153f));
     pScrollMarkerBorder_->setBorderWidth(3);
+}
+
+// Undo, clear and the two bar toggles show an icon over a caption, the toggles lit while on; the
+// panel's switches show a track whose knob sits at the side of their state.
+void MaskViewController::setToolLooks() {
+    const QColor lit = QColor::fromRgbF(0.976f, 0.675f, 0.016f);
+    pBtnUndo_->setButton("Undo", Qt::white, QColor(), "icon_undo.png", QString());
+    pBtnClear_->setButton("Clear", Qt::white, QColor(), "icon_clear.png", QString());
+    pBtnBlur_->setButton("Blur", Qt::white, lit, "icon_blur_off.png", "icon_blur_on.png");
+    pBtnAutoFit_->setButton("Auto fit", Qt::white, lit, "icon_autofit_off.png", "icon_autofit_on.png");
+    pBtnUndo_->setBounce(false);
+    pBtnClear_->setBounce(false);
+    for (QSButton* panelSwitch : {pBtnSettingAutoBlur_, pBtnSettingAutoFit_}) {
+        panelSwitch->setImage(platform::BundleImages::named("btn_setting_check_off2.png"));
+        panelSwitch->setImage(platform::BundleImages::named("btn_setting_check_on2.png"), platform::StateSelected);
+    }
 }
 
 void MaskViewController::buildCanvas() {

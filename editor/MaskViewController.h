@@ -137,6 +137,7 @@ private:
     void buildNoEditGuide();
     void buildHintBubbles();
     void placeControls();
+    void setToolLooks();
     void loadSwitchStates();
     void observeApplicationState();
     void removeObservations();

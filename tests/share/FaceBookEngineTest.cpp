@@ -44,7 +44,14 @@ protected:
     platform::Window window;
 };
 
-TEST(FaceBookEngineChoice, TheLeadingNumberOfTheSystemVersionPicksTheEngine) {
+// The facade is the process's one: each test sees its first use.
+class FaceBookEngineChoice : public ::testing::Test {
+protected:
+    void SetUp() override { FaceBookEngine::sharedInstance().forgetChoiceForTesting(); }
+    void TearDown() override { FaceBookEngine::sharedInstance().forgetChoiceForTesting(); }
+};
+
+TEST_F(FaceBookEngineChoice, TheLeadingNumberOfTheSystemVersionPicksTheEngine) {
     const struct {
         const char* version;
         int leading;
@@ -55,7 +62,7 @@ TEST(FaceBookEngineChoice, TheLeadingNumberOfTheSystemVersionPicksTheEngine) {
     }
 }
 
-TEST(FaceBookEngineChoice, AnOlderSystemGetsTheBrowserSignInAndKeepsIt) {
+TEST_F(FaceBookEngineChoice, AnOlderSystemGetsTheBrowserSignInAndKeepsIt) {
     platform::DeviceProfile profile = *platform::DeviceProfile::named(QStringLiteral("phone5"));
     profile.systemVersion = QStringLiteral("5.1");
     platform::DeviceProfile::setCurrent(profile);
@@ -65,7 +72,7 @@ TEST(FaceBookEngineChoice, AnOlderSystemGetsTheBrowserSignInAndKeepsIt) {
     EXPECT_NE(dynamic_cast<FaceBookEngine5*>(&FaceBookEngine::sharedInstance().engine()), nullptr);
 }
 
-TEST(FaceBookEngineChoice, ANewerSystemGetsTheAccountEngineWhichTakesNoAddresses) {
+TEST_F(FaceBookEngineChoice, ANewerSystemGetsTheAccountEngineWhichTakesNoAddresses) {
     platform::DeviceProfile profile = *platform::DeviceProfile::named(QStringLiteral("phone5"));
     profile.systemVersion = QStringLiteral("6.1");
     platform::DeviceProfile::setCurrent(profile);

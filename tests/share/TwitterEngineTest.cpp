@@ -41,8 +41,15 @@ public:
 
 class TwitterEngineTest : public ::testing::Test, public ShareFixtureBase {
 protected:
-    TwitterEngineTest() { engine.setTwitterEngineDelegate(&delegate); }
-    ~TwitterEngineTest() override { engine.setTwitterEngineDelegate(nullptr); }
+    // The engine is the process's one: each test starts it with no account chosen.
+    TwitterEngineTest() {
+        engine.initialize();
+        engine.setTwitterEngineDelegate(&delegate);
+    }
+    ~TwitterEngineTest() override {
+        engine.setTwitterEngineDelegate(nullptr);
+        engine.initialize();
+    }
 
     void chooseAccount() {
         addAccount(QStringLiteral("twitter"), QStringLiteral("alice"));
