@@ -10,10 +10,17 @@
 #include "app/QSLocalNotificationScheduler.h"
 #include "app/QSLocalPushService.h"
 #include "app/QSNotiAlertView.h"
+#include "engine/MXDraftManager.h"
+#include "foundation/MXThreadQueue.h"
+#include "foundation/QSFileManager.h"
 #include "foundation/QSGoogleAnlayticsClient.h"
+#include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/DeviceProfile.h"
 #include "platform/UserDefaults.h"
 #include "platform/controller/ApplicationState.h"
+#include "platform/desktop/DesktopServices.h"
+#include "platform/photos/PhotoFolderMove.h"
 #include "platform/view/Window.h"
 #include "platform/view/WindowWidget.h"
 #include "share/FaceBookEngine.h"
@@ -36,6 +43,7 @@ int runAccountCommand(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
+    // The data and settings folders keep the name earlier versions used, so drafts and settings carry over.
     QCoreApplication::setApplicationName("clonecam");
     QCoreApplication::setApplicationVersion("2.3");
     QStringList arguments;
@@ -47,6 +55,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
+    platform::PhotoFolderMove::adoptEarlierFolder();
+    // The programs of the services' own addresses, asked off the main thread before any panel
+    // wants to know.
+    platform::DesktopServices::lookUpSchemes({QStringLiteral("fb"), QStringLiteral("instagram")});
+    // What a crash left (half-written files, staging folders of unfinished draft saves) goes at
+    // start, off the main thread; writes and saves under way hold locks the sweep respects.
+    MXThreadQueue::sharedInstance().putQueue(
+        [] {
+            MXDraftManager::sharedManager().removeLeftovers();
+            QSFileManager::sharedManager().removeLeftovers();
+            platform::AtomicFile::removeLeftovers(platform::AppPaths::photoLibrary(), false);
+        },
+        [](bool) {});
 
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     QSLocalPushService push(defaults);
@@ -66,7 +87,7 @@ int main(int argc, char** argv) {
         const platform::DeviceProfile& device = platform::DeviceProfile::current();
         delegate.window()->setZoom(platform::Window::zoomToFit(device, screen->availableSize() * 0.9));
     }
-    delegate.window()->widget()->setWindowTitle(QString("Clone Camera (%1)").arg(platform::DeviceProfile::current().name));
+    delegate.window()->widget()->setWindowTitle(QString("Multiplo (%1)").arg(platform::DeviceProfile::current().name));
     platform::ApplicationState::shared().followQtApplication();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&analytics] { analytics.persistPendingHits(); });
     return application.exec();

@@ -44,7 +44,14 @@ protected:
     platform::Window window;
 };
 
-TEST(FaceBookEngineChoice, TheLeadingNumberOfTheSystemVersionPicksTheEngine) {
+// The facade is the process's one: each test sees its first use.
+class FaceBookEngineChoice : public ::testing::Test {
+protected:
+    void SetUp() override { FaceBookEngine::sharedInstance().forgetChoiceForTesting(); }
+    void TearDown() override { FaceBookEngine::sharedInstance().forgetChoiceForTesting(); }
+};
+
+TEST_F(FaceBookEngineChoice, TheLeadingNumberOfTheSystemVersionPicksTheEngine) {
     const struct {
         const char* version;
         int leading;
@@ -55,23 +62,23 @@ TEST(FaceBookEngineChoice, TheLeadingNumberOfTheSystemVersionPicksTheEngine) {
     }
 }
 
-TEST(FaceBookEngineChoice, OlderSystemsGetTheBrowserSignInNewerOnesTheAccountEngine) {
-    EXPECT_NE(dynamic_cast<FaceBookEngine5*>(FaceBookEngine::engineFor(QStringLiteral("5.1")).get()), nullptr);
-    for (const char* version : {"6.1", "7.0"}) {
-        const std::unique_ptr<FaceBookEngineProtocol> engine = FaceBookEngine::engineFor(QString::fromLatin1(version));
-        EXPECT_NE(dynamic_cast<FaceBookEngine6*>(engine.get()), nullptr) << version;
-        EXPECT_FALSE(engine->openURL(QUrl(QStringLiteral("fb4242://authorize")), QString(), {}));
-    }
+TEST_F(FaceBookEngineChoice, AnOlderSystemGetsTheBrowserSignInAndKeepsIt) {
+    platform::DeviceProfile profile = *platform::DeviceProfile::named(QStringLiteral("phone5"));
+    profile.systemVersion = QStringLiteral("5.1");
+    platform::DeviceProfile::setCurrent(profile);
+    EXPECT_NE(dynamic_cast<FaceBookEngine5*>(&FaceBookEngine::sharedInstance().engine()), nullptr);
+    profile.systemVersion = QStringLiteral("7.0");
+    platform::DeviceProfile::setCurrent(profile);
+    EXPECT_NE(dynamic_cast<FaceBookEngine5*>(&FaceBookEngine::sharedInstance().engine()), nullptr);
 }
 
-TEST(FaceBookEngineChoice, TheSharedFacadeKeepsTheEngineItChoseFirst) {
-    FaceBookEngineProtocol* first = &FaceBookEngine::sharedInstance().engine();
-    platform::DeviceProfile profile = platform::DeviceProfile::current();
-    const platform::DeviceProfile saved = profile;
-    profile.systemVersion = profile.systemVersion.startsWith(QLatin1Char('5')) ? QStringLiteral("7.0") : QStringLiteral("5.1");
+TEST_F(FaceBookEngineChoice, ANewerSystemGetsTheAccountEngineWhichTakesNoAddresses) {
+    platform::DeviceProfile profile = *platform::DeviceProfile::named(QStringLiteral("phone5"));
+    profile.systemVersion = QStringLiteral("6.1");
     platform::DeviceProfile::setCurrent(profile);
-    EXPECT_EQ(&FaceBookEngine::sharedInstance().engine(), first);
-    platform::DeviceProfile::setCurrent(saved);
+    FaceBookEngine& facade = FaceBookEngine::sharedInstance();
+    EXPECT_NE(dynamic_cast<FaceBookEngine6*>(&facade.engine()), nullptr);
+    EXPECT_FALSE(facade.openURL(QUrl(QStringLiteral("fb4242://authorize")), QString(), {}));
 }
 
 using FaceBookEngine6Test = FacebookFixture;

@@ -45,11 +45,16 @@ public:
 
 class TwitterEngineTest : public ::testing::Test, public ShareFixtureBase {
 protected:
+    // The engine is the process's one: each test starts it with no account chosen.
     TwitterEngineTest() : window(*platform::DeviceProfile::named(QStringLiteral("phone5"))) {
         window.makeKey();
+        engine.initialize();
         engine.setTwitterEngineDelegate(&delegate);
     }
-    ~TwitterEngineTest() override { engine.setTwitterEngineDelegate(nullptr); }
+    ~TwitterEngineTest() override {
+        engine.setTwitterEngineDelegate(nullptr);
+        engine.initialize();
+    }
 
     void chooseAccount() {
         addAccount(QStringLiteral("twitter"), QStringLiteral("alice"));
