@@ -13,6 +13,8 @@
 #include "foundation/QSNetworkUtil.h"
 #include "ui/QSIndicator_FullSize.h"
 #include "platform/AppPaths.h"
+#include "platform/mail/MailClient.h"
+#include "tests/support/MainQueuePump.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/view/Control.h"
 #include "platform/view/ScrollView.h"
@@ -100,8 +102,13 @@ TEST_F(MorePanel, TheSupportMailCarriesTheVersionOrIsNotOfferedWithoutAMailClien
     EXPECT_EQ(mail->messageBody(), "Any Question : ");
     EXPECT_FALSE(mail->isHTML());
     advance(0.31);
+    platform::MailClient::setFinder([](const QString&, platform::MailClient::Answer answer) { answer(true); });
     mail->send();
-    advance(0.31);
+    testing_support::pumpUntil([&] {
+        advance(0.05);
+        return panel->presentedViewController() == nullptr;
+    });
+    platform::MailClient::setFinder({});
     EXPECT_EQ(panel->presentedViewController(), nullptr);
     ASSERT_EQ(opener.opened.size(), 1);
     const QUrl sent(opener.opened[0]);
