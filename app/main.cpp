@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QScreen>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/AppDelegate.h"
 #include "app/AppOptions.h"
+#include "app/AppQuitGuard.h"
 #include "app/QSDesktopUrlOpener.h"
 #include "app/QSLocalNotificationScheduler.h"
 #include "app/QSLocalPushService.h"
@@ -47,5 +49,9 @@ int main(int argc, char** argv) {
     delegate.window()->widget()->setWindowTitle(QString("Clone Camera (%1)").arg(platform::DeviceProfile::current().name));
     platform::ApplicationState::shared().followQtApplication();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&analytics] { analytics.persistPendingHits(); });
-    return application.exec();
+    const int status = application.exec();
+    // A job that outlived the wait on closing may still use the shared services: leave
+    // without destroying them under it (its writes are atomic, nothing half-written stays).
+    if (delegate.quitGuard() && delegate.quitGuard()->hasAbandonedJobs()) std::_Exit(status);
+    return status;
 }

@@ -36,6 +36,7 @@
 #include "ui/QSIndicator_FullSize.h"
 #include "ui/QSLabel.h"
 #include "ui/QSLayoutClasses.h"
+#include "ui/QSNotice.h"
 #include "ui/QSProgressBar.h"
 #include "ui/QSAnimation.h"
 #include "ui/QSShadeButton.h"
@@ -307,6 +308,8 @@ void MaskViewController::loadSwitchStates() {
 }
 
 void MaskViewController::viewWillAppear(bool) {
+    // Back from the result screen: Next composes again.
+    composing_ = false;
     if (!pMaskView_) return;
     observeApplicationState();
     pMaskView_->showMainImage();
@@ -577,6 +580,9 @@ void MaskViewController::toggleSetting(platform::Control* sender, int propertyIn
 }
 
 void MaskViewController::btnNext(platform::Control*) {
+    // One composition per visit of the result screen: a second press starts none.
+    if (composing_) return;
+    composing_ = true;
     removeObservations();
     MXStartupGuide::sharedInstance().dismissGuide(true);
     showMenu(true, false);
@@ -592,11 +598,16 @@ void MaskViewController::composeInBackground() {
     const MaskViewComposer composer = composer_;
     QSMaskView* canvas = pMaskView_;
     std::weak_ptr<int> alive = life_;
+    auto composedWell = std::make_shared<bool>(false);
     MXThreadQueue::sharedInstance().putQueue(
-        [canvas, paths, composer] {
+        [canvas, paths, composer, composedWell] {
             // Every push requested so far (the last stroke's included) must reach the engine first.
             canvas->canvas().waitUntilIdle();
-            composer.doProcess(paths);
+            *composedWell = composer.doProcess(paths);
+            if (!*composedWell) {
+                MX_TRACE("no picture composed");
+                return;
+            }
             const platform::Image thumb = decodeThumbnail(QString("%1/%2/1_t.dat").arg(kInstance, "thumb"));
             if (thumb.isNull()) {
                 MX_TRACE("no filter sample");
@@ -604,9 +615,27 @@ void MaskViewController::composeInBackground() {
             }
             composer.makeFilterThumbnails(ImageUtil::cropToFrame(kFilterSampleSquare, thumb));
         },
-        [this, alive](bool isLast) {
-            if (!alive.expired()) composed(isLast);
+        [this, alive, composedWell](bool isLast) {
+            if (alive.expired()) return;
+            if (*composedWell) {
+                composed(isLast);
+            } else {
+                compositionFailed();
+            }
         });
+}
+
+void MaskViewController::compositionFailed() {
+    MX_TRACE("do process failed");
+    std::weak_ptr<int> alive = life_;
+    QSProgressBar::sharedInstance().dismissProgress([this, alive] {
+        if (alive.expired()) return;
+        // The user stays here with the masks as they were and may try again.
+        composing_ = false;
+        observeApplicationState();
+        QSNotice::show(QStringLiteral("NOTICE!"),
+                       QStringLiteral("The picture could not be made. Please try again, or pick other photos."));
+    });
 }
 
 void MaskViewController::composed(bool isLast) {

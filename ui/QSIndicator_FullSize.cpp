@@ -61,6 +61,7 @@ void QSIndicator_FullSize::stopindicator() {
     removeFromSuperview();
 }
 
-bool QSIndicator_FullSize::isAnimating() const { return !indicator_->isHidden(); }
+// Up over a window with its spinner: an overlay never started, or taken down, is not.
+bool QSIndicator_FullSize::isAnimating() const { return superview() != nullptr && !indicator_->isHidden(); }
 
 void QSIndicator_FullSize::setText(const QString& text) { label_->setText(text); }
