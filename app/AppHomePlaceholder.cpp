@@ -13,7 +13,7 @@ void AppHomePlaceholder::viewDidLoad() {
     title->setFont(platform::Font("DINEngschriftStd", 28));
     title->setTextColor(Qt::white);
     title->setTextAlignment(Qt::AlignHCenter);
-    title->setText(QStringLiteral("Clone Camera"));
+    title->setText(QStringLiteral("Multiplo"));
     title->setCenter(root->bounds().center());
     root->addSubview(title);
 }

@@ -33,34 +33,39 @@ bool HomeSidePanels::attach() {
     if (!holder) return false;
     holder->setDelegate(this);
     for (PanelSide side : {PanelSide::Left, PanelSide::Right, PanelSide::Bottom}) holder->setBounces(side, true);
-    // A shown panel can be dragged closed; nothing opens one by dragging.
+    // Dragging opens and closes the settings and more panels.
     holder->setPanEnabled(PanelSide::Left, true);
     holder->setPanEnabled(PanelSide::Right, true);
     return true;
 }
 
-bool HomeSidePanels::push(platform::ViewController* panel, PanelSide side, double offset, int viewState) {
+bool HomeSidePanels::push(platform::ViewController* panel, PanelSide side, double offset, int viewState,
+                          bool animated) {
     if (!attach() || container()->isPanelShown()) {
         MX_TRACE_FAILED();
         delete panel;
         return false;
     }
     _eCurViewState = viewState;
-    container()->pushPanel(panel, side, offset, true);
+    container()->pushPanel(panel, side, offset, animated);
     return true;
 }
 
-void HomeSidePanels::btnSettingClicked() {
+void HomeSidePanels::btnSettingClicked() { pushSetting(true); }
+
+void HomeSidePanels::btnMoreClicked() { pushMore(true); }
+
+void HomeSidePanels::pushSetting(bool animated) {
     const double width = home_->view()->bounds().width();
     const double offset = QSDeviceInfo::isPad() ? width - kPadSettingWidth : settingOffset_;
-    if (push(new SettingViewController(), PanelSide::Right, offset, ViewSetting) && buttons_.setting)
+    if (push(new SettingViewController(), PanelSide::Right, offset, ViewSetting, animated) && buttons_.setting)
         buttons_.setting->rotateButtonLeft();
 }
 
-void HomeSidePanels::btnMoreClicked() {
+void HomeSidePanels::pushMore(bool animated) {
     auto* panel = new MoreViewController();
     const double offset = home_->view()->bounds().width() - panel->view()->bounds().width();
-    push(panel, PanelSide::Left, offset, ViewMore);
+    push(panel, PanelSide::Left, offset, ViewMore, animated);
 }
 
 void HomeSidePanels::btnMoreAppClicked() {
@@ -81,6 +86,21 @@ void HomeSidePanels::sidePanelDidChangeCenter(SidePanelController*, platform::Vi
 void HomeSidePanels::sidePanelWillPop(SidePanelController*, platform::ViewController*) {
     if (_eCurViewState == ViewSetting && buttons_.setting) buttons_.setting->rotateButtonRight();
     else if (_eCurViewState == ViewMoreApps && buttons_.moreArrow) buttons_.moreArrow->flipVerticalRemainHalf();
+}
+
+// A drag toward the settings (right) or more (left) side opens that panel from the home screen
+// and closes the one of those two that is shown; the other panels and screens keep their drags.
+bool HomeSidePanels::sidePanelMayPan(SidePanelController* holder, PanelSide side, const platform::View* touched) {
+    if (holder->isPanelShown()) {
+        const int shown = side == PanelSide::Right ? ViewSetting : side == PanelSide::Left ? ViewMore : ViewNone;
+        return shown != ViewNone && _eCurViewState == shown;
+    }
+    return side != PanelSide::Bottom && dragGate_ && dragGate_(touched);
+}
+
+void HomeSidePanels::sidePanelOpenByPan(SidePanelController*, PanelSide side) {
+    if (side == PanelSide::Right) pushSetting(false);
+    else if (side == PanelSide::Left) pushMore(false);
 }
 
 void HomeSidePanels::sidePanelDidPop(SidePanelController* holder) {

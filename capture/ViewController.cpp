@@ -78,6 +78,8 @@ void ViewController::viewDidLoad() {
 void ViewController::viewDidAppear(bool animated) {
     platform::ViewController::viewDidAppear(animated);
     QSGoogleAnlaytics::trackCurrentView(QStringLiteral("ViewController"));
+    // In its container by now, so its side panels open by dragging before any was shown.
+    if (sidePanels_) sidePanels_->attach();
     MXCore::sharedInstance().reset();
     // The loaded-photo flag stays: the home screen also comes back from the import screens,
     // and the editor of this picture has yet to read it. The picture's end clears it.
@@ -102,6 +104,7 @@ void ViewController::initViews() {
     if (_pBtnMore) _pBtnMore->setText("MORE", QString(), kMoreCaptionColor, 0.5);
     addMoreAppsArrow();
     sidePanels_ = std::make_unique<HomeSidePanels>(this, HomeSidePanels::Buttons{_pBtnRight, _pBtnMoreDownArrow});
+    sidePanels_->setDragGate([this](const platform::View* touched) { return opensPanelsByDrag(touched); });
     sidePanels_->attach();
     _pBtnShot->setHidden(true);
     preLoadCameraView();
@@ -447,6 +450,20 @@ void ViewController::changeToMakeViewController(int type, const QString& dirPath
         return;
     }
     QSTransitionController::transitionViewControllerPush(navigation, this, make, platform::TransitionDirection::FromTop);
+}
+
+// Only the main state's own views, with nothing over them, open the side panels by dragging.
+bool ViewController::opensPanelsByDrag(const platform::View* touched) const {
+    if (_eCurState != 0 || !childViewControllers().empty() || presentedViewController()) return false;
+    if (platform::NavigationController* navigation = navigationController();
+        navigation && navigation->topViewController() != this) {
+        return false;
+    }
+    for (const platform::View* v = touched; v; v = v->superview()) {
+        if (qobject_cast<const WhatsNewView*>(v)) return false;
+        if (v == _pMainView) return true;
+    }
+    return false;
 }
 
 int ViewController::curViewState() const { return sidePanels_ ? sidePanels_->curViewState() : 0; }

@@ -95,6 +95,7 @@ public:
     void failToGetVideoURL() { movieGuide_.failToGetVideoURL(); }
 
     int curState() const { return _eCurState; }
+    bool opensPanelsByDrag(const platform::View* touched) const;
     int curViewState() const;
     HomeDrafts* drafts() const { return drafts_; }
     // The mask list handed to the make flow last.

@@ -59,6 +59,7 @@ void QSMaskView::initView() {
     totalView_->addSubview(maskView_);
     addSubview(totalView_);
     setMultipleTouchEnabled(true);
+    setDelegate(this);  // the photo and its overlays zoom together
     setMinimumZoomScale(1);
     setMaximumZoomScale(kMaximumZoom);
     setScrollEnabled(true);

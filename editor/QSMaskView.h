@@ -21,7 +21,7 @@ class ImageView;
 // The painting canvas of the mask editor: a zoomable scroll view showing the edited shot's photo,
 // the other shots' masks at half opacity and the edited shot's mask on top. One finger paints or
 // erases; two fingers pan and pinch. The masks themselves live in QSMaskCanvas.
-class QSMaskView : public platform::ScrollView, private QSMaskCanvasListener {
+class QSMaskView : public platform::ScrollView, private QSMaskCanvasListener, private platform::ScrollViewDelegate {
     Q_OBJECT
 
 public:
@@ -91,6 +91,7 @@ private:
     void layoutPhoto(const QSizeF& photoSize);
     void maskOverlayChanged(const QImage& overlay) override;
     void mergeOverlayChanged(const QImage& overlay) override;
+    platform::View* viewForZooming(platform::ScrollView*) override { return totalView_; }
 
     std::unique_ptr<QSMaskCanvas> canvas_;
     platform::View* totalView_ = nullptr;

@@ -12,6 +12,7 @@
 #include "foundation/MXProperty.h"
 #include "foundation/QSDeviceInfo.h"
 #include "foundation/QSFileManager.h"
+#include "platform/PictureBounds.h"
 #include "platform/Trace.h"
 
 namespace {
@@ -39,9 +40,17 @@ void guardedVoid(const char* function, int line, Operation operation) {
 #define MX_GUARDED(...) guarded(__func__, __LINE__, __VA_ARGS__)
 #define MX_GUARDED_VOID(...) guardedVoid(__func__, __LINE__, __VA_ARGS__)
 
-// The homography scaled from the preview size to the output size.
-std::array<float, 9> scaledRows(const cv::Matx33f& h, float sx, float sy) {
-    return {h(0, 0), h(0, 1), sx * h(0, 2), h(1, 0), h(1, 1), sy * h(1, 2), h(2, 0) / sx, h(2, 1) / sy, h(2, 2)};
+// The inverse, at the output size, of a shot's homography found at the preview size. A preview
+// pixel centre p lies at s p + (s - 1) / 2 in the output (the decodes keep pixel centres on
+// pixel centres), so the homography is conjugated by that map and then inverted, in doubles.
+std::array<float, 9> fullSizeInverse(const cv::Matx33f& h, double sx, double sy) {
+    const cv::Matx33d toFull(sx, 0, (sx - 1) / 2, 0, sy, (sy - 1) / 2, 0, 0, 1);
+    const cv::Matx33d toPreview(1 / sx, 0, -(sx - 1) / (2 * sx), 0, 1 / sy, -(sy - 1) / (2 * sy), 0, 0, 1);
+    cv::Matx33d inverse = (toFull * cv::Matx33d(h) * toPreview).inv();
+    if (inverse(2, 2) != 0) inverse *= 1.0 / inverse(2, 2);
+    std::array<float, 9> rows{};
+    for (int i = 0; i < 9; ++i) rows[i] = static_cast<float>(inverse.val[i]);
+    return rows;
 }
 
 std::array<float, 9> rowsOf(const cv::Matx33f& h) {
@@ -120,6 +129,10 @@ const uint8_t* MXCore::getPreviewImage(int index) const {
 std::optional<cv::Matx33f> MXCore::homography(int index) const {
     if (!isSlot(index)) return std::nullopt;
     return preview_.array_hmat[index];
+}
+
+void MXCore::setHomography(int index, const std::optional<cv::Matx33f>& homography) {
+    if (isSlot(index)) preview_.array_hmat[index] = homography;
 }
 
 const uint8_t* MXCore::previewMask(int index) const {
@@ -249,7 +262,7 @@ MXShotSource MXCore::previewSource(int slot, bool autoFit) const {
     source.height = previewHeight_;
     source.stepY = long(previewWidth_) * 3;
     if (autoFit && preview_.array_hmat[slot]) {
-        source.warped = true;
+        source.mapping = MXShotMapping::Taps;
         source.homography = rowsOf(*preview_.array_hmat[slot]);
     }
     return source;
@@ -338,9 +351,9 @@ bool MXCore::composeShot(const QByteArray& bytes, int index, uint8_t* output, bo
         source.stepX = shot->stepX;
         source.stepY = shot->stepY;
         if (autoFit && preview_.array_hmat[index]) {
-            source.warped = true;
-            source.homography = scaledRows(*preview_.array_hmat[index], float(imageWidth_) / float(previewWidth_),
-                                           float(imageHeight_) / float(previewHeight_));
+            source.mapping = MXShotMapping::Inverse;
+            source.homography = fullSizeInverse(*preview_.array_hmat[index], double(imageWidth_) / previewWidth_,
+                                                double(imageHeight_) / previewHeight_);
         }
         MXLayerPasses::layOverRgb(output, imageWidth_, imageHeight_, buffers.fullMask.ptr<uint8_t>(), source);
         MX_TRACE("Synthesize Done [%d]", index);
@@ -375,8 +388,13 @@ bool MXCore::doProcess(const QStringList& shotPaths) {
         }
         shots.push_back(std::move(*bytes));
     }
+    const int height = (width * 4 / 3) & ~1;
+    if (!platform::PictureBounds::accepts(QSize(width, height))) {
+        MX_TRACE("no output of %d x %d", width, height);
+        return false;
+    }
     imageWidth_ = width;
-    imageHeight_ = (width * 4 / 3) & ~1;
+    imageHeight_ = height;
 
     MX_TRACE("Decompress Image Base");
     ComposeBuffers buffers;

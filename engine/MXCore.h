@@ -87,6 +87,8 @@ public:
     // Read access to the state, for the canvas and for tests.
     const mx_preproc_s& preview() const { return preview_; }
     std::optional<cv::Matx33f> homography(int index) const;
+    // Gives a slot a known alignment (shot -> base at the preview size), as warpPreviewImage would.
+    void setHomography(int index, const std::optional<cv::Matx33f>& homography);
     const uint8_t* previewMask(int index) const;
     bool hasNextImage() const { return nextImage_ != nullptr; }
 

@@ -20,13 +20,16 @@ void forRows(int height, Rows rows) {
 // Visits every painted pixel (mask above 2) whose source hits the shot, with that source colour,
 // tile by tile: bands of rows in parallel, tiles of 64 columns inside a band, so that a shot read
 // through a turn or a homography stays in cache. Row pieces without paint are skipped with one
-// vectorised look; the warped taps of a piece are computed together.
+// vectorised look; the mapped positions of a piece are computed together.
 template <typename Pixel>
 void forPaintedPixels(const uint8_t* mask, int width, int height, const MXShotSource& shot, Pixel pixel) {
+    static_assert(MXWarpedRun::kLength == MXInverseRun::kLength);
     constexpr int kTileRows = 32, kTileColumns = MXWarpedRun::kLength;
     const int bands = (height + kTileRows - 1) / kTileRows;
     cv::parallel_for_(cv::Range(0, bands), [&](const cv::Range& range) {
-        MXWarpedRun run;
+        // Only the run of the shot's mapping is used; each is a few kilobytes on the stack.
+        MXWarpedRun taps;
+        MXInverseRun inverse;
         for (int band = range.start; band < range.end; ++band) {
             const int top = band * kTileRows, bottom = std::min(height, top + kTileRows);
             for (int left = 0; left < width; left += kTileColumns) {
@@ -36,12 +39,17 @@ void forPaintedPixels(const uint8_t* mask, int width, int height, const MXShotSo
                     uint8_t highest = 0;
                     for (int x = left; x < right; ++x) highest = std::max(highest, row[x]);
                     if (highest <= 2) continue;
-                    if (shot.warped) run.compute(left, y, shot.homography.data());
+                    if (shot.mapping == MXShotMapping::Taps) taps.compute(left, y, shot.homography.data());
+                    if (shot.mapping == MXShotMapping::Inverse) inverse.compute(left, y, shot.homography.data());
                     for (int x = left; x < right; ++x) {
                         if (row[x] <= 2) continue;
                         int source[3] = {0, 0, 0};
-                        if (shot.warped) {
-                            if (run.sample(x - left, source, shot.pixels, shot.width, shot.height, shot.stepX, shot.stepY) == 0) {
+                        if (shot.mapping == MXShotMapping::Taps) {
+                            if (taps.sample(x - left, source, shot.pixels, shot.width, shot.height, shot.stepX, shot.stepY) == 0) {
+                                continue;
+                            }
+                        } else if (shot.mapping == MXShotMapping::Inverse) {
+                            if (!inverse.sample(x - left, source, shot.pixels, shot.width, shot.height, shot.stepX, shot.stepY)) {
                                 continue;
                             }
                         } else {

@@ -3,17 +3,23 @@
 #include <array>
 #include <cstdint>
 
+// How a shot's pixel is found for a position in the base shot's geometry.
+enum class MXShotMapping {
+    Same,     // the pixel at the same position
+    Taps,     // the five taps of the preview sampler; `homography` maps the shot onto the base
+    Inverse,  // bilinear at the exact inverse; `homography` maps the base into the shot
+};
+
 // A shot as a source of pixels in the base shot's geometry: its upright RGB pixels (at pixels +
-// x * stepX + y * stepY) and the homography rows that map it onto the base, or none to take
-// pixels at the same position.
+// x * stepX + y * stepY) and how positions map into it.
 struct MXShotSource {
     const uint8_t* pixels = nullptr;
     int width = 0;
     int height = 0;
     long stepX = 3;
     long stepY = 0;  // width x 3 for an upright buffer
-    bool warped = false;
-    std::array<float, 9> homography{};  // row-major, read only when warped
+    MXShotMapping mapping = MXShotMapping::Same;
+    std::array<float, 9> homography{};  // row-major, unused for Same
 };
 
 // The per-pixel passes that lay shots over each other by their masks. Rows run in parallel;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 // The five tap offsets, in the order they are taken.
@@ -84,5 +85,57 @@ struct MXWarpedRun {
             hits += addWarpedTap(sourceX[t][lane], sourceY[t][lane], origin, width, height, stepX, stepY, sums);
         }
         return meanOfTaps(sums, hits);
+    }
+};
+
+// The full-size sampler: each output pixel's centre goes through the exact inverse of the
+// homography (pixel centres at whole coordinates) and the four shot pixels around the point
+// are mixed bilinearly. A point off the shot's pixels leaves the output pixel alone. A whole-
+// pixel translation lands on whole coordinates and copies the shot's pixels unchanged.
+struct MXInverseRun {
+    static constexpr int kLength = 64;
+    float sourceX[kLength];
+    float sourceY[kLength];
+
+    // `g` maps base positions into the shot (row-major, the inverse of the shot's homography).
+    void compute(int x0, int y, const float g[9]) {
+        const float qy = static_cast<float>(y);
+        for (int i = 0; i < kLength; ++i) {
+            const float qx = static_cast<float>(x0 + i);
+            const float w = g[6] * qx + g[7] * qy + g[8];
+            sourceX[i] = (g[0] * qx + g[1] * qy + g[2]) / w;
+            sourceY[i] = (g[3] * qx + g[4] * qy + g[5]) / w;
+        }
+    }
+
+    // The colour at lane's position; false when it is off the shot.
+    bool sample(int lane, int out[3], const uint8_t* origin, int width, int height, long stepX, long stepY) const {
+        return sampleBilinear(sourceX[lane], sourceY[lane], out, origin, width, height, stepX, stepY);
+    }
+
+    static bool sampleBilinear(float sx, float sy, int out[3], const uint8_t* origin, int width, int height, long stepX,
+                               long stepY) {
+        // Inside the shot's pixel areas; the negated test also rejects a NaN from a zero W.
+        if (!(sx >= -0.5f && sx < static_cast<float>(width) - 0.5f && sy >= -0.5f &&
+              sy < static_cast<float>(height) - 0.5f)) {
+            return false;
+        }
+        const float cx = std::min(std::max(sx, 0.f), static_cast<float>(width - 1));
+        const float cy = std::min(std::max(sy, 0.f), static_cast<float>(height - 1));
+        const int x0 = std::min(static_cast<int>(cx), std::max(0, width - 2));
+        const int y0 = std::min(static_cast<int>(cy), std::max(0, height - 2));
+        const int wx = static_cast<int>((cx - static_cast<float>(x0)) * 256.f + 0.5f);
+        const int wy = static_cast<int>((cy - static_cast<float>(y0)) * 256.f + 0.5f);
+        const long nextX = width > 1 ? stepX : 0, nextY = height > 1 ? stepY : 0;
+        const uint8_t* p00 = origin + x0 * stepX + y0 * stepY;
+        const uint8_t* p10 = p00 + nextX;
+        const uint8_t* p01 = p00 + nextY;
+        const uint8_t* p11 = p01 + nextX;
+        for (int c = 0; c < 3; ++c) {
+            const int top = p00[c] * (256 - wx) + p10[c] * wx;
+            const int bottom = p01[c] * (256 - wx) + p11[c] * wx;
+            out[c] = (top * (256 - wy) + bottom * wy + 32768) >> 16;
+        }
+        return true;
     }
 };

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/MXAreaResampler.h"
 #include "engine/MXExifOrientation.h"
+#include "platform/PictureBounds.h"
 #include "platform/Trace.h"
 
 namespace {
@@ -26,11 +28,35 @@ using TjHandle = std::unique_ptr<void, HandleCloser>;
 const unsigned char* jpegData(const QByteArray& bytes) { return reinterpret_cast<const unsigned char*>(bytes.constData()); }
 unsigned long jpegSize(const QByteArray& bytes) { return static_cast<unsigned long>(bytes.size()); }
 
-bool readHeader(void* handle, const QByteArray& bytes, int& width, int& height) {
+bool readsHeader(void* handle, const QByteArray& bytes, int& width, int& height) {
     int subsampling = 0, colorspace = 0;
     if (bytes.isEmpty()) return false;
     return tjDecompressHeader3(handle, jpegData(bytes), jpegSize(bytes), &width, &height, &subsampling, &colorspace) == 0 &&
            width > 0 && height > 0;
+}
+
+// Every buffer here is sized from the header: a size no camera gives is refused first.
+bool readHeader(void* handle, const QByteArray& bytes, int& width, int& height) {
+    if (!readsHeader(handle, bytes, width, height)) return false;
+    if (platform::PictureBounds::accepts(QSize(width, height))) return true;
+    MX_TRACE("picture of %d x %d refused", width, height);
+    return false;
+}
+
+// A JPEG refused for its size must not reach Qt's reader instead.
+bool isJpeg(const QByteArray& bytes) {
+    TjHandle handle(tjInitDecompress());
+    int width = 0, height = 0;
+    return handle && readsHeader(handle.get(), bytes, width, height);
+}
+
+// The size Qt's reader finds, when it is one a camera gives.
+QSize acceptedReaderSize(QImageReader& reader) {
+    QSize size = reader.size();
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90) size.transpose();
+    if (platform::PictureBounds::accepts(size)) return size;
+    MX_TRACE("picture of %d x %d refused", size.width(), size.height());
+    return {};
 }
 
 // The smallest DCT scaling (at most 1/1) whose result still covers `needed` upright pixels, so
@@ -95,33 +121,38 @@ void orientInto(const cv::Mat& stored, const cv::Matx23d& map, cv::Mat& upright)
     });
 }
 
-// Draws the stored picture, turned upright, into `rect` of the target and cuts it to the target.
-void placeUpright(const cv::Mat& stored, int orientation, QRect rect, cv::Mat& target) {
+// The stored pixels read as the upright picture, without moving them.
+MXAreaResampler::Source uprightView(const cv::Mat& stored, int orientation) {
+    const cv::Matx23d map = uprightToStored(orientation, stored.cols, stored.rows);
+    const long stride = static_cast<long>(stored.step);
     const bool swap = MXExifOrientation::swapsSides(orientation);
-    const int uprightW = swap ? stored.rows : stored.cols, uprightH = swap ? stored.cols : stored.rows;
-    const cv::Matx23d toStored = uprightToStored(orientation, stored.cols, stored.rows);
-    if (rect == QRect(0, 0, target.cols, target.rows) && uprightW == target.cols && uprightH == target.rows) {
-        orientInto(stored, toStored, target);
+    MXAreaResampler::Source view;
+    view.stepX = long(map(1, 0)) * stride + long(map(0, 0)) * 3;
+    view.stepY = long(map(1, 1)) * stride + long(map(0, 1)) * 3;
+    view.origin = stored.data + long(map(1, 2)) * stride + long(map(0, 2)) * 3;
+    view.size = swap ? QSize(stored.rows, stored.cols) : QSize(stored.cols, stored.rows);
+    return view;
+}
+
+// Draws the stored picture, turned upright, into `rect` of the target and cuts it to the target.
+// Shrinking averages the area under each target pixel, as a high-quality draw does.
+void placeUpright(const cv::Mat& stored, int orientation, QRect rect, cv::Mat& target) {
+    const MXAreaResampler::Source view = uprightView(stored, orientation);
+    if (rect == QRect(0, 0, target.cols, target.rows) && view.size == QSize(target.cols, target.rows)) {
+        orientInto(stored, uprightToStored(orientation, stored.cols, stored.rows), target);
         return;
     }
-    // target (u, v) -> upright (X, Y), pixel centres kept on pixel centres.
-    const double kx = double(uprightW) / rect.width(), ky = double(uprightH) / rect.height();
-    const double ox = (0.5 - rect.x()) * kx - 0.5, oy = (0.5 - rect.y()) * ky - 0.5;
-    const cv::Matx33d targetToUpright(kx, 0, ox, 0, ky, oy, 0, 0, 1);
-    const cv::Matx33d uprightToStored3(toStored(0, 0), toStored(0, 1), toStored(0, 2), toStored(1, 0), toStored(1, 1),
-                                       toStored(1, 2), 0, 0, 1);
-    const cv::Matx33d full = uprightToStored3 * targetToUpright;
-    const cv::Matx23d inverseMap(full(0, 0), full(0, 1), full(0, 2), full(1, 0), full(1, 1), full(1, 2));
-    cv::warpAffine(stored, target, inverseMap, target.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
-                   cv::BORDER_REPLICATE);
+    MXAreaResampler::draw(view, rect, target.data, QSize(target.cols, target.rows));
 }
 
 // Pictures that are not JPEG: Qt's reader, orientation applied.
 bool uncompressOther(const QByteArray& bytes, QSize target, uint8_t* out) {
+    if (isJpeg(bytes)) return false;
     QBuffer device;
     device.setData(bytes);
     QImageReader reader(&device);
     reader.setAutoTransform(true);
+    if (!acceptedReaderSize(reader).isValid()) return false;
     const QImage picture = reader.read().convertToFormat(QImage::Format_RGB888);
     if (picture.isNull()) return false;
     try {
@@ -269,13 +300,9 @@ std::optional<QSImageConverter::UprightPixels> QSImageConverter::imageUncompress
         if (plan && plan->onlyTurned) {
             storage.resize(size_t(plan->storedWidth) * plan->storedHeight * 3);
             if (!decodeStored(handle.get(), bytes, *plan, storage.data())) return std::nullopt;
-            const cv::Matx23d map = uprightToStored(plan->orientation, plan->storedWidth, plan->storedHeight);
-            const long stride = long(plan->storedWidth) * 3;
-            UprightPixels view;
-            view.stepX = long(map(1, 0)) * stride + long(map(0, 0)) * 3;
-            view.stepY = long(map(1, 1)) * stride + long(map(0, 1)) * 3;
-            view.origin = storage.data() + long(map(1, 2)) * stride + long(map(0, 2)) * 3;
-            return view;
+            const cv::Mat stored(plan->storedHeight, plan->storedWidth, CV_8UC3, storage.data());
+            const MXAreaResampler::Source view = uprightView(stored, plan->orientation);
+            return UprightPixels{view.origin, view.stepX, view.stepY};
         }
         storage.resize(size_t(targetWidth) * targetHeight * 3);
     } catch (const std::bad_alloc&) {
@@ -308,13 +335,12 @@ QByteArray QSImageConverter::imageResizeProportional(const QByteArray& bytes, in
     QSize upright;
     if (handle && readHeader(handle.get(), bytes, width, height)) {
         upright = MXExifOrientation::swapsSides(MXExifOrientation::read(bytes)) ? QSize(height, width) : QSize(width, height);
-    } else {
+    } else if (!isJpeg(bytes)) {
         QBuffer device;
         device.setData(bytes);
         QImageReader reader(&device);
         reader.setAutoTransform(true);
-        upright = reader.size();
-        if (reader.transformation() & QImageIOHandler::TransformationRotate90) upright.transpose();
+        upright = acceptedReaderSize(reader);
     }
     if (targetWidth > 0 && upright.width() > 0 && upright.height() > 0) {
         const int targetHeight = std::max(1, static_cast<int>(float(targetWidth) * float(upright.height()) / float(upright.width())));

@@ -13,7 +13,8 @@
 
 // Conversions between stored pictures and the engine's plain RGB buffers (R, G, B per pixel,
 // rows from the top, stride width x 3). Class operations only. Decoded buffers belong to the
-// caller; every failure returns an empty result and traces.
+// caller; every failure returns an empty result and traces. Pictures whose header gives a size
+// platform::PictureBounds refuses are failures, before any buffer is sized from them.
 class QSImageConverter {
 public:
     QSImageConverter() = delete;

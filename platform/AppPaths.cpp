@@ -53,7 +53,7 @@ QString AppPaths::resource(const QString& relativePath) { return resources() + "
 
 QString AppPaths::photoLibrary() {
     return resolved(paths().photoLibrary, "MX_PHOTO_LIBRARY_DIR",
-                    QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + "/Clone Camera");
+                    QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + "/Multiplo");
 }
 
 void AppPaths::setPhotoLibrary(const QString& path) { assign(paths().photoLibrary, path); }

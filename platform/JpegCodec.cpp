@@ -6,6 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/PictureBounds.h"
+
 namespace platform {
 namespace {
 
@@ -15,10 +17,6 @@ struct HandleCloser {
     }
 };
 using Handle = std::unique_ptr<void, HandleCloser>;
-
-// A header may claim any size up to 65500 x 65500; a corrupt or hostile file must not make us
-// reserve gigabytes. 128 megapixels is far beyond any camera picture this program handles.
-constexpr qint64 kMaxDecodedPixels = 128ll * 1024 * 1024;
 
 int qualityPercent(float quality) {
     const float clamped = std::clamp(quality, 0.0f, 1.0f);
@@ -48,8 +46,8 @@ QByteArray JpegCodec::encode(const QImage& image, float quality) {
 
 QImage JpegCodec::decode(const QByteArray& bytes) {
     const QSize size = readSize(bytes);
-    if (!size.isValid()) return {};
-    if (static_cast<qint64>(size.width()) * size.height() > kMaxDecodedPixels) return {};
+    // A header may claim any size up to 65500 x 65500: nothing is reserved for what no camera gives.
+    if (!PictureBounds::accepts(size)) return {};
     Handle handle(tjInitDecompress());
     if (!handle) return {};
     QImage image(size, QImage::Format_RGB32);

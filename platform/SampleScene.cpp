@@ -240,7 +240,8 @@ private:
 
 }  // namespace
 
-SampleScene::SampleScene(QSize frameSize, int frameCount) : frameSize_(frameSize) {
+SampleScene::SampleScene(QSize frameSize, int frameCount, double lensBlur)
+    : frameSize_(frameSize), lensBlur_(std::max(0.0, lensBlur)) {
     if (frameSize_.width() < 1 || frameSize_.height() < 1) frameSize_ = QSize(1, 1);
     margin_ = QPointF(std::ceil(frameSize_.width() * kMarginFraction), std::ceil(frameSize_.height() * kMarginFraction));
     worldSize_ = QSize(frameSize_.width() + 2 * static_cast<int>(margin_.x()),
@@ -273,9 +274,57 @@ SampleScene::SampleScene(QSize frameSize, int frameCount) : frameSize_(frameSize
 
 QImage SampleScene::renderWorld() const {
     QImage world(worldSize_, QImage::Format_RGB32);
+    // A new image's memory is not cleared, and antialiased seams between the floor's tiles let
+    // what lies under them show through: without this, the frames differ from run to run.
+    world.fill(QColor(98, 80, 64));
     paintRoom(world);
     addGrain(world);
+    if (lensBlur_ > 0) soften(world);
     return world;
+}
+
+// A separable Gaussian, rows then columns, each in bands of rows; edges repeat their pixels.
+void SampleScene::soften(QImage& world) const {
+    const int radius = std::max(1, static_cast<int>(std::ceil(3 * lensBlur_)));
+    std::vector<float> kernel(2 * radius + 1);
+    float total = 0;
+    for (int i = -radius; i <= radius; ++i) total += kernel[i + radius] = std::exp(-0.5f * i * i / float(lensBlur_ * lensBlur_));
+    for (float& k : kernel) k /= total;
+    const int width = world.width(), height = world.height();
+    std::vector<float> across(size_t(width) * height * 3);
+    const uchar* bits = world.constBits();
+    const qsizetype stride = world.bytesPerLine();
+    forRowBands(height, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(bits + y * stride);
+            float* out = across.data() + size_t(y) * width * 3;
+            for (int x = 0; x < width; ++x) {
+                float r = 0, g = 0, b = 0;
+                for (int i = -radius; i <= radius; ++i) {
+                    const uint32_t p = row[std::clamp(x + i, 0, width - 1)];
+                    const float k = kernel[i + radius];
+                    r += k * float((p >> 16) & 255u), g += k * float((p >> 8) & 255u), b += k * float(p & 255u);
+                }
+                out[3 * x] = r, out[3 * x + 1] = g, out[3 * x + 2] = b;
+            }
+        }
+    });
+    uchar* target = world.bits();
+    forRowBands(height, [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(target + y * stride);
+            for (int x = 0; x < width; ++x) {
+                float c[3] = {0, 0, 0};
+                for (int i = -radius; i <= radius; ++i) {
+                    const float* in = across.data() + (size_t(std::clamp(y + i, 0, height - 1)) * width + x) * 3;
+                    const float k = kernel[i + radius];
+                    c[0] += k * in[0], c[1] += k * in[1], c[2] += k * in[2];
+                }
+                auto level = [](float v) { return uint32_t(std::clamp(int(v + 0.5f), 0, 255)); };
+                row[x] = 0xff000000u | (level(c[0]) << 16) | (level(c[1]) << 8) | level(c[2]);
+            }
+        }
+    });
 }
 
 void SampleScene::paintRoom(QImage& world) const {

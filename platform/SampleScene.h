@@ -17,8 +17,10 @@ class SampleScene {
 public:
     static constexpr int kMinimumFrameCount = 6;
 
-    // frameCount below kMinimumFrameCount is raised to it.
-    explicit SampleScene(QSize frameSize, int frameCount = kMinimumFrameCount);
+    // frameCount below kMinimumFrameCount is raised to it. lensBlur (a Gaussian's sigma in
+    // pixels, 0 for none) softens the room as a camera's lens does, so that its finest texture
+    // is resolved by the pixels instead of aliasing: what a resampling can reproduce exactly.
+    explicit SampleScene(QSize frameSize, int frameCount = kMinimumFrameCount, double lensBlur = 0.0);
 
     QSize frameSize() const { return frameSize_; }
     int frameCount() const { return static_cast<int>(shakes_.size()); }
@@ -42,10 +44,12 @@ private:
     QImage renderWorld() const;
     void paintRoom(QImage& world) const;
     void addGrain(QImage& world) const;
+    void soften(QImage& world) const;
     void paintFigure(QImage& target, const Placement& placement, bool asMask) const;
     void warpWorld(const QTransform& frameToWorld, QImage& frame) const;
 
     QSize frameSize_;
+    double lensBlur_ = 0.0;
     QSize worldSize_;
     QPointF margin_;
     std::vector<Placement> shakes_;

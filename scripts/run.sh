@@ -7,5 +7,5 @@ build="${MX_BUILD_DIR:-$root/build}"
 
 bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${MX_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target clonecam
-exec "$build/app/clonecam" "$@"
+cmake --build "$build" --parallel "$(nproc)" --target multiplo
+exec "$build/app/multiplo" "$@"

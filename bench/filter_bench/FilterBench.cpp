@@ -47,7 +47,7 @@ void BM_CopyBaseline(benchmark::State& state) {
 void runLookup(benchmark::State& state, QSImageFilter::Path path) {
     QSImageFilter filter;
     filter.setPath(path);
-    if (path == QSImageFilter::Path::Automatic && !filter.hasGraphicsContext()) {
+    if (path == QSImageFilter::Path::Graphics && !filter.hasGraphicsContext()) {
         state.SkipWithError("no EGL context");
         return;
     }
@@ -58,11 +58,11 @@ void runLookup(benchmark::State& state, QSImageFilter::Path path) {
         filter.applyFilterType(100001, source.get(), target);
         benchmark::DoNotOptimize(target.baseAddress());
     }
-    if (path == QSImageFilter::Path::Automatic && !filter.lastRenderUsedGraphics()) state.SkipWithError("fell back");
+    if (path == QSImageFilter::Path::Graphics && !filter.lastRenderUsedGraphics()) state.SkipWithError("fell back");
 }
 
 void BM_LutFilterCpu(benchmark::State& state) { runLookup(state, QSImageFilter::Path::Processor); }
-void BM_LutFilterGpu(benchmark::State& state) { runLookup(state, QSImageFilter::Path::Automatic); }
+void BM_LutFilterGpu(benchmark::State& state) { runLookup(state, QSImageFilter::Path::Graphics); }
 
 void BM_ProcessorFilter(benchmark::State& state, MXFilterType type) {
     const platform::Image picture(fullSizePicture());

@@ -96,12 +96,12 @@ BENCHMARK(BM_FinalRender)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-// "--lookup=processor" runs the lookup-table filters on the processor path for the whole run
-// (the graphics path is chosen once, when the shared filter is made).
+// The lookup-table path is the application's automatic choice; "--lookup=graphics" forces the
+// graphics path for the whole run (the path is set once, when the shared filter is made).
 int main(int argc, char** argv) {
     std::vector<char*> arguments;
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--lookup=processor") == 0) engine::QSImageFilter::setGraphicsDisabled(true);
+        if (std::strcmp(argv[i], "--lookup=graphics") == 0) engine::QSImageFilter::setPreferredPath(engine::QSImageFilter::Path::Graphics);
         else arguments.push_back(argv[i]);
     }
     int count = static_cast<int>(arguments.size());

@@ -28,6 +28,7 @@ struct SamplerLocations {
 };
 SamplerLocations samplerLocations;
 std::atomic<bool> graphicsDisabled{false};
+std::atomic<QSImageFilter::Path> preferred{QSImageFilter::Path::Automatic};
 
 EGLDisplay surfacelessDisplay() {
     auto getPlatformDisplay =
@@ -42,7 +43,13 @@ EGLDisplay surfacelessDisplay() {
 
 }  // namespace
 
-QSImageFilter::QSImageFilter() : _filterLUT(QSImageFilterUtil::createPixelBuffer({QSImageFilterUtil::kStripWidth, QSImageFilterUtil::kStripHeight})) {
+QSImageFilter::QSImageFilter(const QString& renderer) : QSImageFilter() {
+    renderer_ = renderer;
+}
+
+QSImageFilter::QSImageFilter()
+    : _filterLUT(QSImageFilterUtil::createPixelBuffer({QSImageFilterUtil::kStripWidth, QSImageFilterUtil::kStripHeight})),
+      path_(preferred.load()) {
     if (createContext()) {
         if (!initGL()) tearDownGL();
         releaseCurrent();
@@ -58,6 +65,27 @@ QSImageFilter::~QSImageFilter() {
 }
 
 void QSImageFilter::setGraphicsDisabled(bool disabled) { graphicsDisabled = disabled; }
+
+void QSImageFilter::setPreferredPath(Path path) { preferred = path; }
+
+QSImageFilter::Path QSImageFilter::preferredPath() { return preferred.load(); }
+
+bool QSImageFilter::isSoftwareRenderer(const QString& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "swrast"}) {
+        if (renderer.contains(QLatin1String(name), Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
+bool QSImageFilter::choosesGraphics() const {
+    if (!hasGraphicsContext()) return false;
+    switch (path_) {
+        case Path::Graphics: return true;
+        case Path::Processor: return false;
+        case Path::Automatic: return !isSoftwareRenderer(renderer_);
+    }
+    return false;
+}
 
 bool QSImageFilter::createContext() {
     if (graphicsDisabled) return false;
@@ -146,6 +174,8 @@ bool QSImageFilter::initGL() {
     glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, 0, kQuadTexCoords);
     glEnableVertexAttribArray(kAttribTexCoord);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    if (const GLubyte* name = glGetString(GL_RENDERER)) renderer_ = QString::fromLatin1(reinterpret_cast<const char*>(name));
+    MX_TRACE("lookup tables: renderer \"%s\"", qPrintable(renderer_));
     glDisable(GL_DEPTH_TEST);
     glGenFramebuffers(1, &_offscreenBufferHandle);
     glBindFramebuffer(GL_FRAMEBUFFER, _offscreenBufferHandle);
@@ -226,12 +256,19 @@ void QSImageFilter::tearDownGL() {
 }
 
 void QSImageFilter::applyFilterType(QSImageFilterType type, const PixelBuffer* from, PixelBuffer& to) {
-    if (type != _currentFilter) {
-        QSImageFilterUtil::makeFilterTable(*_filterLUT, type);
-        ++tableBuildCount_;
-        _currentFilter = type;
-    }
+    useTable(type);
     renderPixelBufferFrom(from, to);
+}
+
+void QSImageFilter::useTable(QSImageFilterType type) {
+    if (type == _currentFilter) return;
+    QSImageFilterUtil::makeFilterTable(*_filterLUT, type);
+    ++tableBuildCount_;
+    _currentFilter = type;
+}
+
+bool QSImageFilter::rendersOnGraphics(QSize size) const {
+    return choosesGraphics() && size.width() <= maxTextureSize_ && size.height() <= maxTextureSize_;
 }
 
 bool QSImageFilter::renderPixelBufferFrom(const PixelBuffer* from, PixelBuffer& to) {
@@ -241,8 +278,7 @@ bool QSImageFilter::renderPixelBufferFrom(const PixelBuffer* from, PixelBuffer& 
         return false;
     }
     if (to.width() == 0 || to.height() == 0) return true;
-    const bool fits = to.width() <= maxTextureSize_ && to.height() <= maxTextureSize_;
-    if (path_ == Path::Automatic && hasGraphicsContext() && fits) {
+    if (rendersOnGraphics(to.size())) {
         if (renderOnGraphics(*from, to)) {
             lastRenderUsedGraphics_ = true;
             return true;

@@ -10,20 +10,32 @@
 namespace engine {
 
 // Applies a lookup-table strip to a whole picture: on the graphics processor (OpenGL ES 2
-// through a surfaceless EGL context) where that comes up and the picture fits its texture
-// limit, otherwise with the same sampling on the processor. A failed graphics step falls back
-// to the processor, so a render never hands back an unfilled target.
+// through a surfaceless EGL context) or with the same sampling on the processor. By default the
+// context decides: a software renderer (llvmpipe, softpipe, swrast) is several times slower than
+// the processor path, so only a hardware one gets the work; a path can be forced either way.
+// A picture over the texture limit, or a failed graphics step, takes the processor path, so a
+// render never hands back an unfilled target.
 class QSImageFilter {
 public:
-    enum class Path { Automatic, Processor };
+    enum class Path { Automatic, Processor, Graphics };
+
+    // The path that filters made from now on start with (the command line's choice).
+    static void setPreferredPath(Path path);
+    static Path preferredPath();
+    // Whether a GL_RENDERER string names one of Mesa's software rasterisers.
+    static bool isSoftwareRenderer(const QString& renderer);
 
     QSImageFilter();
+    // With the renderer string the automatic choice reads in place of the context's own.
+    explicit QSImageFilter(const QString& renderer);
     ~QSImageFilter();
     QSImageFilter(const QSImageFilter&) = delete;
     QSImageFilter& operator=(const QSImageFilter&) = delete;
 
     // Rebuilds the strip when the id differs from the current one, then renders.
     void applyFilterType(QSImageFilterType type, const PixelBuffer* from, PixelBuffer& to);
+    // Rebuilds the strip when the id differs from the current one (for lookups done elsewhere).
+    void useTable(QSImageFilterType type);
     // The target's size sets the viewport; true when the target holds the looked-up picture.
     bool renderPixelBufferFrom(const PixelBuffer* from, PixelBuffer& to);
 
@@ -32,6 +44,13 @@ public:
     bool hasGraphicsContext() const { return _program != 0 && _offscreenBufferHandle != 0; }
     int maxTextureSize() const { return maxTextureSize_; }
     void setPath(Path path) { path_ = path; }
+    Path path() const { return path_; }
+    // The context's renderer string (empty without a context), or the injected one.
+    const QString& renderer() const { return renderer_; }
+    // Whether the next render that fits the texture limit goes to the graphics processor.
+    bool choosesGraphics() const;
+    // Whether a render of this size goes to the graphics processor.
+    bool rendersOnGraphics(QSize size) const;
     // Whether the last render ran on the graphics processor.
     bool lastRenderUsedGraphics() const { return lastRenderUsedGraphics_; }
     // How many tables were built since construction (the identity of the constructor included).
@@ -63,6 +82,7 @@ private:
     QSImageFilterType _currentFilter = kQSImageFilterNone;
     int maxTextureSize_ = 0;
     Path path_ = Path::Automatic;
+    QString renderer_;
     bool lastRenderUsedGraphics_ = false;
     int tableBuildCount_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/camera/CameraChoice.h"
 
+#include "platform/CommandLineOption.h"
+
 #include <QFileInfo>
 #include <optional>
 
@@ -8,20 +10,10 @@ namespace {
 
 const QString kOption = "--camera";
 
-// The option's value; nullopt when the option is absent, an empty string when it has none.
-std::optional<QString> optionValue(const QStringList& arguments) {
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == kOption) return i + 1 < arguments.size() ? arguments[i + 1] : QString();
-        if (argument.startsWith(kOption + "=")) return argument.mid(kOption.size() + 1);
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 bool CameraChoice::fromArguments(const QStringList& arguments, CameraChoice* choice, QString* error) {
-    const std::optional<QString> value = optionValue(arguments);
+    const std::optional<QString> value = CommandLineOption::value(arguments, kOption);
     CameraChoice chosen;
     if (!value) {
         chosen.kind = Kind::Automatic;

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/JpegCodec.h"
+#include "platform/PictureBounds.h"
 #include "platform/Trace.h"
 #include "platform/camera/JpegOrientation.h"
 
@@ -29,9 +29,9 @@ QByteArray FolderCaptureSession::stillFrame(int index) {
         return {};
     }
     const QByteArray bytes = file.readAll();
-    // Only real pictures go out as a camera's JPEG.
-    if (!JpegCodec::readSize(bytes).isValid()) {
-        MX_TRACE("Not a JPEG picture: %s", qPrintable(files_[index]));
+    // Only real pictures of a size a camera gives go out as a camera's JPEG.
+    if (!PictureBounds::acceptsJpeg(bytes)) {
+        MX_TRACE("Not a JPEG picture a camera gives: %s", qPrintable(files_[index]));
         return {};
     }
     return bytes;

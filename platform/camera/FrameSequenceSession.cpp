@@ -90,15 +90,16 @@ void FrameSequenceSession::captureStill(StillCompletion completion) {
     }
     const int index = nextFrameIndex();
     const QByteArray jpeg = stillFrame(index);
-    if (jpeg.isEmpty()) {
-        completion({}, CameraError{CameraError::EncodeFailed, QString("Frame %1 has no picture").arg(index)});
-        return;
-    }
+    // A frame that cannot be served is reported once; the next press gets the next frame.
     {
         std::lock_guard lock(mutex_);
         nextFrame_ = (index + 1) % std::max(1, frameCount());
     }
-    completion(jpeg, std::nullopt);
+    if (jpeg.isEmpty()) {
+        completion({}, CameraError{CameraError::EncodeFailed, QString("Frame %1 has no picture").arg(index)});
+    } else {
+        completion(jpeg, std::nullopt);
+    }
     if (isRunning()) presentNextFrame();
     prepareFrame(nextFrameIndex());
 }

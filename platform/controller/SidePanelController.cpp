@@ -20,15 +20,29 @@ void SidePanelController::viewDidLoad() {
     }
     pan_ = new PanGestureRecognizer([this](GestureRecognizer* g) { onPan(static_cast<PanGestureRecognizer*>(g)); });
     pan_->setCancelsTouchesInView(true);
+    pan_->setMaximumNumberOfTouches(1);
+    pan_->setDelegate(this);
     view()->addGestureRecognizer(pan_);
-    updatePanRecognizer();
 }
 
-// A drag is the container's only while it can do something with it: otherwise every sideways
-// drag on the centre (a brush stroke, a slider) would be taken from the centre's own views.
-void SidePanelController::updatePanRecognizer() {
-    if (!pan_) return;
-    pan_->setEnabled(panel_ || isPanEnabled(PanelSide::Left) || isPanEnabled(PanelSide::Right));
+bool SidePanelController::mayPan(PanelSide side, const View* touched) {
+    return side != PanelSide::Bottom && isPanEnabled(side) && delegate_ && delegate_->sidePanelMayPan(this, side, touched);
+}
+
+// A drag is the container's only where it can do something with it: otherwise every sideways
+// drag on the centre (a brush stroke, a crop frame, a slider) would be taken from the views.
+bool SidePanelController::gestureRecognizerShouldReceiveTouch(GestureRecognizer*, Touch* touch) {
+    View* touched = touch->view();
+    panTouched_ = touched;
+    if (panel_) return shield_ && touched && touched->isDescendantOf(shield_) && mayPan(side_, touched);
+    return mayPan(PanelSide::Left, touched) || mayPan(PanelSide::Right, touched);
+}
+
+bool SidePanelController::gestureRecognizerShouldBegin(GestureRecognizer*) {
+    if (panel_) return side_ != PanelSide::Bottom;
+    const QPointF moved = pan_->translationInView(view());
+    if (std::abs(moved.x()) <= std::abs(moved.y())) return false;
+    return mayPan(moved.x() > 0 ? PanelSide::Left : PanelSide::Right, panTouched_);
 }
 
 SidePanelController* SidePanelController::enclosing(const ViewController* screen) {
@@ -58,10 +72,7 @@ void SidePanelController::setCenterController(ViewController* center) {
 
 void SidePanelController::setBounces(PanelSide side, bool bounces) { bounces_[index(side)] = bounces; }
 bool SidePanelController::bounces(PanelSide side) const { return bounces_[index(side)]; }
-void SidePanelController::setPanEnabled(PanelSide side, bool enabled) {
-    panEnabled_[index(side)] = enabled;
-    updatePanRecognizer();
-}
+void SidePanelController::setPanEnabled(PanelSide side, bool enabled) { panEnabled_[index(side)] = enabled; }
 bool SidePanelController::isPanEnabled(PanelSide side) const { return panEnabled_[index(side)]; }
 
 QPointF SidePanelController::openCenter(PanelSide side, double offset) {
@@ -129,7 +140,6 @@ void SidePanelController::pushPanel(ViewController* panel, PanelSide side, doubl
     side_ = side;
     offset_ = offset;
     addChildViewController(panel);
-    updatePanRecognizer();
     View* shown = panel->view();
     shown->setFrame(fullSize ? view()->bounds() : panelFrame(side, offset));
     view()->insertSubviewBelow(shown, center_->view());
@@ -151,7 +161,6 @@ void SidePanelController::popPanel(bool animated) {
     ViewController* panel = panel_;
     if (delegate_) delegate_->sidePanelWillPop(this, panel);
     panel_ = nullptr;
-    updatePanRecognizer();
     View* shield = shield_;
     shield_ = nullptr;
     if (shield) {
@@ -172,18 +181,16 @@ void SidePanelController::popPanel(bool animated) {
 
 void SidePanelController::onPan(PanGestureRecognizer* pan) {
     const QPointF moved = pan->translationInView(view());
+    const QPointF home = view()->bounds().center();
     if (pan->state() == GestureState::Began && !panel_) {
         const PanelSide side = moved.x() > 0 ? PanelSide::Left : PanelSide::Right;
-        if (!isPanEnabled(side) || !delegate_) return;
-        ViewController* panel = delegate_->sidePanelForPan(this, side);
-        if (!panel) return;
-        pushPanel(panel, side, 0.2 * view()->bounds().width(), false);
-        slideCenter(view()->bounds().center(), false, false, {});
+        if (delegate_) delegate_->sidePanelOpenByPan(this, side);
+        if (!panel_ || side_ != side) return;
+        // Pushed open at once: the centre starts closed and follows the finger from there.
+        slideCenter(home, false, false, {});
         panOpening_ = true;
-        return;
     }
     if (!panel_ || side_ == PanelSide::Bottom) return;
-    const QPointF home = view()->bounds().center();
     const QPointF open = openCenter(side_, offset_);
     const double span = open.x() - home.x();
     if (span == 0) return;
@@ -200,5 +207,4 @@ void SidePanelController::onPan(PanGestureRecognizer* pan) {
         }
     }
 }
-
 }  // namespace platform

@@ -2,7 +2,10 @@
 
 #include <functional>
 
+#include <QPointer>
+
 #include "platform/controller/ViewController.h"
+#include "platform/gesture/GestureRecognizer.h"
 
 namespace platform {
 
@@ -20,20 +23,25 @@ public:
     virtual void sidePanelWillPop(SidePanelController*, ViewController* /*panel*/) {}
     virtual void sidePanelDidPop(SidePanelController*) {}
     virtual void sidePanelDidChangeCenter(SidePanelController*, ViewController* /*center*/) {}
-    // A panel to open when the user drags the centre aside (none: the drag does nothing).
-    virtual ViewController* sidePanelForPan(SidePanelController*, PanelSide) { return nullptr; }
+    // Whether a sideways drag may move the centre for `side` now: to open that side's panel
+    // (none shown; `touched` is the view the drag starts on) or to close the one shown (`touched`
+    // is the strip of the centre still in view). Asked as the finger lands and as the drag starts.
+    virtual bool sidePanelMayPan(SidePanelController*, PanelSide, const View* /*touched*/) { return false; }
+    // Opens the side's panel for an allowed drag: the delegate pushes it, not animated.
+    virtual void sidePanelOpenByPan(SidePanelController*, PanelSide) {}
 };
 
 // A centre screen that slides aside to show a panel beneath it, from the left, the right or
 // the bottom. `offset` is how much of the centre stays in view (points along the sliding axis);
 // a bouncing side overshoots a little before it settles. A tap on the part of the centre still
-// in view, or dragging it back, closes the panel. Owns the centre and the panel shown; a closed
-// panel is released.
+// in view closes the panel. On a side with pans enabled, a sideways drag opens or closes the
+// panel where the delegate allows it, and nowhere else: every other drag stays with the views
+// under the finger. Owns the centre and the panel shown; a closed panel is released.
 //
 //   auto* container = new SidePanelController(navigation);
 //   container->setBounces(PanelSide::Right, true);
 //   container->pushPanel(new SettingViewController, PanelSide::Right, offset, true);
-class SidePanelController : public ViewController {
+class SidePanelController : public ViewController, private GestureRecognizerDelegate {
     Q_OBJECT
 
 public:
@@ -71,7 +79,9 @@ private:
     QRectF panelFrame(PanelSide side, double offset);
     void slideCenter(const QPointF& target, bool animated, bool bounce, std::function<void()> done);
     void onPan(PanGestureRecognizer* pan);
-    void updatePanRecognizer();
+    bool mayPan(PanelSide side, const View* touched);
+    bool gestureRecognizerShouldReceiveTouch(GestureRecognizer*, Touch* touch) override;
+    bool gestureRecognizerShouldBegin(GestureRecognizer*) override;
     static int index(PanelSide side) { return int(side); }
 
     ViewController* center_ = nullptr;
@@ -83,6 +93,7 @@ private:
     View* shield_ = nullptr;
     PanGestureRecognizer* pan_ = nullptr;
     bool panOpening_ = false;
+    QPointer<View> panTouched_;  // where the drag being decided started
     SidePanelDelegate* delegate_ = nullptr;
 };
 

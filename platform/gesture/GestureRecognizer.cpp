@@ -49,6 +49,10 @@ void GestureRecognizer::removeTouches(const Touches& touches) {
     for (Touch* touch : touches) touches_.erase(std::remove(touches_.begin(), touches_.end(), touch), touches_.end());
 }
 
+void GestureRecognizer::forgetTouch(const Touch* touch) {
+    touches_.erase(std::remove(touches_.begin(), touches_.end(), touch), touches_.end());
+}
+
 void GestureRecognizer::touchesBegan(const Touches& touches) { addTouches(touches); }
 void GestureRecognizer::touchesMoved(const Touches&) {}
 void GestureRecognizer::touchesEnded(const Touches& touches) { removeTouches(touches); }

@@ -66,6 +66,8 @@ public:
     // Mouse wheel: steps of 15 degrees; Ctrl held for rotation. Only pinch and rotation react.
     virtual void wheel(const QPointF& windowLocation, double steps, bool rotate);
     virtual void reset();
+    // The touch is gone (lifted, or its sequence ended without telling this recogniser).
+    void forgetTouch(const Touch* touch);
     void setView(View* view) { view_ = view; }
     void setBeginGate(std::function<bool(GestureRecognizer*)> gate) { beginGate_ = std::move(gate); }
     bool isActive() const { return state_ == GestureState::Began || state_ == GestureState::Changed; }

@@ -3,13 +3,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <mutex>
 #include <thread>
 #include <QImageReader>
 
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/JpegCodec.h"
+#include "platform/PictureBounds.h"
 #include "platform/Trace.h"
 
 namespace platform {
@@ -55,6 +56,10 @@ QStringList PhotoLibrary::photoPaths() const {
 Image PhotoLibrary::loadPhoto(const QString& path) {
     QImageReader reader(path);
     capReader(reader);
+    if (!PictureBounds::accepts(reader.size())) {
+        MX_TRACE("photo of %d x %d refused", reader.size().width(), reader.size().height());
+        return Image();
+    }
     const QImage pixels = reader.read();
     if (pixels.isNull() || pixels.width() <= 0 || pixels.height() <= 0) {
         MX_TRACE("cannot read photo: %s", qPrintable(reader.errorString()));
@@ -67,10 +72,10 @@ Image PhotoLibrary::loadThumbnail(const QString& path, const QSize& box) {
     QImageReader reader(path);
     capReader(reader);
     const QSize full = reader.size();
-    if (full.isValid() && !full.isEmpty()) {
-        // The stored size is before the orientation tag; either way the thumbnail fits the box.
-        reader.setScaledSize(full.scaled(box, Qt::KeepAspectRatioByExpanding));
-    }
+    // The scaled size follows the stored one: a header of 1 x 65500 would ask for gigabytes.
+    if (!PictureBounds::accepts(full)) return Image();
+    // The stored size is before the orientation tag; either way the thumbnail fits the box.
+    reader.setScaledSize(full.scaled(box, Qt::KeepAspectRatioByExpanding));
     const QImage pixels = reader.read();
     if (pixels.isNull()) return Image();
     return Image(pixels);
@@ -84,10 +89,11 @@ QString PhotoLibrary::saveNow(const Image& picture, QString* savedPath) {
     const QDir folder(AppPaths::photoLibrary());
     if (!QDir().mkpath(folder.path())) return QStringLiteral("The picture folder cannot be made");
     const QString path = freshPath(folder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Written as every file of ours is, so that what a crash leaves is known for a leftover.
+    QString error;
+    if (!AtomicFile::write(path, bytes, &error)) {
         MX_TRACE_FAILED();
-        return QStringLiteral("The picture could not be written: %1").arg(file.errorString());
+        return QStringLiteral("The picture could not be written: %1").arg(error);
     }
     if (savedPath) *savedPath = path;
     return QString();

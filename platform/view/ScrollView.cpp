@@ -123,11 +123,16 @@ bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer* recognizer) {
     return recognizer != pinch_ || canZoom();
 }
 
+// Zooms about the pinch's centre (the pointer, for the wheel): the content under it stays there.
 void ScrollView::onPinch() {
     if (!canZoom()) return;
     if (pinch_->state() == GestureState::Began || pinch_->state() == GestureState::Changed) {
+        View* zooming = delegate_->viewForZooming(this);
+        const QPointF at = pinch_->locationInView(this);
+        const QPointF held = zooming->convertPointFrom(at, this);
         setZoomScale(zoomScale_ * pinch_->scale());
         pinch_->setScale(1);
+        moveTo(clamped(contentOffset() + zooming->convertPointTo(held, this) - at));
     }
 }
 

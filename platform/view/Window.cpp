@@ -69,10 +69,9 @@ void Window::setRootViewController(ViewController* controller) {
 }
 
 void Window::setZoom(double zoom) {
-    zoom_ = zoom > 0 ? zoom : 1;
-    widget_->resetTransform();
-    widget_->scale(zoom_, zoom_);
-    widget_->setFixedSize(int(std::lround(profile_.screenWidth * zoom_)), int(std::lround(profile_.screenHeight * zoom_)));
+    if (zoom <= 0) zoom = 1;
+    widget_->resize(int(std::lround(profile_.screenWidth * zoom)), int(std::lround(profile_.screenHeight * zoom)));
+    fitToWidget();
 }
 
 double Window::zoomToFit(const DeviceProfile& profile, const QSizeF& available) {
@@ -80,11 +79,21 @@ double Window::zoomToFit(const DeviceProfile& profile, const QSizeF& available) 
     return std::clamp(fit, 0.25, std::max(1.0, profile.scale));
 }
 
-// The widget is exactly the screen times the zoom and shows the scene from its top-left corner,
-// so the mapping is the zoom alone (also for a widget never shown, whose viewport is not laid out).
-QPoint Window::widgetPoint(const QPointF& windowPoint) const { return (windowPoint * zoom_).toPoint(); }
+// Computed from the widget's size alone, so that it holds also for a widget never shown (whose
+// viewport is not laid out yet): the view shows exactly the widget's area of the scene.
+void Window::fitToWidget() {
+    const QSizeF area = widget_->size();
+    const QRectF screen = bounds();
+    const double fit = std::min(area.width() / screen.width(), area.height() / screen.height());
+    zoom_ = fit > 0 ? fit : 1;
+    margin_ = QPointF((area.width() - screen.width() * zoom_) / 2, (area.height() - screen.height() * zoom_) / 2);
+    widget_->setTransform(QTransform::fromScale(zoom_, zoom_));
+    widget_->setSceneRect(QRectF(screen.topLeft() - margin_ / zoom_, area / zoom_));
+}
 
-QPointF Window::windowPoint(const QPointF& widgetPoint) const { return widgetPoint / zoom_; }
+QPoint Window::widgetPoint(const QPointF& windowPoint) const { return (margin_ + windowPoint * zoom_).toPoint(); }
+
+QPointF Window::windowPoint(const QPointF& widgetPoint) const { return (widgetPoint - margin_) / zoom_; }
 
 QImage Window::renderImage(double scale) {
     if (scale <= 0) scale = profile_.scale;

@@ -17,8 +17,8 @@ class ViewController;
 class WindowWidget;
 
 // The device's screen: a root view of the profile's size in points inside a Qt Graphics View
-// scene, shown in a real top-level window (at a zoom that fits the display) or rendered
-// offscreen. It owns its root view controller. One window is the key window, on which overlays,
+// scene, shown in a real top-level window or rendered offscreen. The window may be resized:
+// the screen is scaled to fit it with its aspect kept and centred, and input is mapped back. It owns its root view controller. One window is the key window, on which overlays,
 // alerts and modal screens appear.
 //
 //   Window window(*DeviceProfile::named("phone5"));
@@ -47,10 +47,14 @@ public:
 
     // The widget on the desktop; its viewport gets mouse, wheel and touch events.
     WindowWidget* widget() const { return widget_.get(); }
+    // Widget pixels per point, as the screen is shown now.
     double zoom() const { return zoom_; }
+    // Sizes the widget to show the screen at this zoom.
     void setZoom(double zoom);
     // A zoom showing the whole screen on the given desktop area (at most the device scale).
     static double zoomToFit(const DeviceProfile& profile, const QSizeF& available);
+    // Scales the screen into the widget's present size (the widget calls it when resized).
+    void fitToWidget();
     QPoint widgetPoint(const QPointF& windowPoint) const;
     QPointF windowPoint(const QPointF& widgetPoint) const;
 
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<WindowWidget> widget_;
     ViewController* rootController_ = nullptr;
     double zoom_ = 1;
+    QPointF margin_;  // widget pixels left of and above the screen
     bool statusBarHidden_ = false;
 };
 

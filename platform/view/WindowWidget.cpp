@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QTouchEvent>
 #include <QWheelEvent>
 
@@ -10,7 +12,12 @@
 
 namespace platform {
 
-WindowWidget::WindowWidget(Window* window, QGraphicsScene* scene) : QGraphicsView(scene), window_(window) {
+namespace {
+constexpr int kSmallestSide = 120;
+}
+
+WindowWidget::WindowWidget(Window* window, QGraphicsScene* scene)
+    : QGraphicsView(scene), window_(window), mouse_(window->touches()) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -20,39 +27,47 @@ WindowWidget::WindowWidget(Window* window, QGraphicsScene* scene) : QGraphicsVie
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     setMouseTracking(false);
+    setMinimumSize(kSmallestSide, kSmallestSide);
 }
 
 void WindowWidget::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    mouseDown_ = true;
-    window_->touches().begin(kMouseTouchId, window_->windowPoint(event->position()));
-    event->accept();
+    if (mouse_.press(event->button(), window_->windowPoint(event->position()))) event->accept();
 }
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* event) {
-    if (!mouseDown_) return;
-    window_->touches().move(kMouseTouchId, window_->windowPoint(event->position()));
-    event->accept();
+    if (mouse_.move(window_->windowPoint(event->position()))) event->accept();
 }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !mouseDown_) return;
-    mouseDown_ = false;
-    window_->touches().end(kMouseTouchId, window_->windowPoint(event->position()));
-    event->accept();
+    if (mouse_.release(event->button(), window_->windowPoint(event->position()))) event->accept();
 }
 
 void WindowWidget::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void WindowWidget::wheelEvent(QWheelEvent* event) {
-    const double steps = event->angleDelta().y() / 120.0;
-    if (steps == 0) return;
-    window_->touches().wheel(window_->windowPoint(event->position()), steps,
-                             event->modifiers().testFlag(Qt::ControlModifier));
-    event->accept();
+    if (mouse_.wheel(window_->windowPoint(event->position()), event->angleDelta(), event->modifiers())) event->accept();
+}
+
+void WindowWidget::resizeEvent(QResizeEvent* event) {
+    QGraphicsView::resizeEvent(event);
+    window_->fitToWidget();
+}
+
+// The scene goes on beyond the screen (a centre slid aside): only the screen shows.
+void WindowWidget::drawForeground(QPainter* painter, const QRectF& rect) {
+    QPainterPath outside;
+    outside.addRect(rect);
+    QPainterPath screen;
+    screen.addRect(window_->bounds());
+    painter->fillPath(outside.subtracted(screen), Qt::black);
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Q && event->modifiers().testFlag(Qt::ControlModifier)) {
+        close();
+        event->accept();
+        return;
+    }
     TextView* editing = TextView::firstResponder();
     if (!editing) return QGraphicsView::keyPressEvent(event);
     if (event->key() == Qt::Key_Backspace) {
@@ -85,16 +100,20 @@ bool WindowWidget::handleTouch(QEvent* event) {
         event->accept();
         return true;
     }
+    std::vector<TouchDispatcher::Point> pressed, updated, released;
     for (const QEventPoint& point : touch->points()) {
         // From the global position: it is set on every touch point, however it was made.
         const QPointF at = window_->windowPoint(viewport()->mapFromGlobal(point.globalPosition()));
         switch (point.state()) {
-            case QEventPoint::Pressed: touches.begin(point.id(), at); break;
-            case QEventPoint::Updated: touches.move(point.id(), at); break;
-            case QEventPoint::Released: touches.end(point.id(), at); break;
+            case QEventPoint::Pressed: pressed.push_back({point.id(), at}); break;
+            case QEventPoint::Updated: updated.push_back({point.id(), at}); break;
+            case QEventPoint::Released: released.push_back({point.id(), at}); break;
             default: break;
         }
     }
+    if (!pressed.empty()) touches.begin(pressed);
+    if (!updated.empty()) touches.move(updated);
+    if (!released.empty()) touches.end(released);
     event->accept();
     return true;
 }

@@ -2,12 +2,15 @@
 
 #include <QGraphicsView>
 
+#include "platform/view/MouseFingers.h"
+
 namespace platform {
 
 class Window;
 
-// The desktop widget of a Window: shows its scene at the window's zoom and turns mouse, wheel
-// and touch events into touches in window points (the mouse is one finger).
+// The desktop widget of a Window: shows its screen scaled to the widget's size (resizable, the
+// aspect kept, black around it), turns mouse, wheel and touch events into touches in window
+// points (the mouse's fingers: MouseFingers) and quits on Ctrl+Q as closing does.
 class WindowWidget : public QGraphicsView {
     Q_OBJECT
 
@@ -22,13 +25,14 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void drawForeground(QPainter* painter, const QRectF& rect) override;
 
 private:
-    static constexpr int kMouseTouchId = -1;
     bool handleTouch(QEvent* event);
 
     Window* window_;
-    bool mouseDown_ = false;
+    MouseFingers mouse_;
 };
 
 }  // namespace platform

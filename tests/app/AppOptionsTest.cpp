@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "app/AppOptions.h"
+#include "engine/filter/QSImageFilter.h"
 #include "platform/DeviceProfile.h"
 #include "platform/camera/CameraSource.h"
 
@@ -15,6 +16,7 @@ protected:
     void TearDown() override {
         platform::DeviceProfile::setCurrent(platform::DeviceProfile::defaultProfile());
         platform::CameraSource::setChoice({});
+        engine::QSImageFilter::setPreferredPath(engine::QSImageFilter::Path::Automatic);
     }
 };
 
@@ -46,6 +48,30 @@ TEST_F(AppOptionsTest, DeviceAndCameraComeFromTheCommandLine) {
         }
         EXPECT_EQ(platform::DeviceProfile::current().name, c.device);
         EXPECT_EQ(platform::CameraSource::choice().kind, c.camera) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST_F(AppOptionsTest, LookupPathComesFromTheCommandLine) {
+    using Path = engine::QSImageFilter::Path;
+    struct Case {
+        QStringList arguments;
+        bool accepted;
+        Path path;
+    };
+    const Case cases[] = {
+        {{"clonecam"}, true, Path::Automatic},
+        {{"clonecam", "--lookup", "processor"}, true, Path::Processor},
+        {{"clonecam", "--lookup=graphics"}, true, Path::Graphics},
+        {{"clonecam", "--lookup", "auto"}, true, Path::Automatic},
+        {{"clonecam", "--lookup", "gpu"}, false, Path::Automatic},
+        {{"clonecam", "--lookup"}, false, Path::Automatic},
+    };
+    for (const Case& c : cases) {
+        engine::QSImageFilter::setPreferredPath(Path::Automatic);
+        QString error;
+        EXPECT_EQ(AppOptions::apply(c.arguments, &error), c.accepted) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(error.isEmpty(), c.accepted);
+        EXPECT_EQ(engine::QSImageFilter::preferredPath(), c.path) << c.arguments.join(' ').toStdString();
     }
 }
 

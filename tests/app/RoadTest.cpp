@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QMouseEvent>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,7 +49,6 @@
 #include "platform/view/TouchSimulator.h"
 #include "platform/view/View.h"
 #include "platform/view/Window.h"
-#include "platform/view/WindowWidget.h"
 #include "share/ResultMenuViewController.h"
 #include "tests/app/AppServiceFakes.h"
 #include "tests/support/MainQueuePump.h"
@@ -82,13 +79,10 @@ FileMap filesUnder(const QString& folder) {
 
 // Two quick presses as Qt delivers a double click: press, release, double-click, release.
 void doubleTap(platform::Window& window, const QPointF& windowPoint) {
-    platform::TouchSimulator(window).tap(windowPoint);
-    QWidget* viewport = window.widget()->viewport();
-    const QPointF local = window.widgetPoint(windowPoint);
-    QMouseEvent click(QEvent::MouseButtonDblClick, local, viewport->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(viewport, &click);
-    platform::TouchSimulator(window).release(windowPoint);
+    platform::TouchSimulator mouse(window);
+    mouse.tap(windowPoint);
+    mouse.mouseAtWidget(QEvent::MouseButtonDblClick, window.widgetPoint(windowPoint), Qt::LeftButton, Qt::LeftButton);
+    mouse.release(windowPoint);
 }
 
 double meanChannelDifference(const QImage& a, const QImage& b) {

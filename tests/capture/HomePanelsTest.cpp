@@ -17,6 +17,7 @@
 #include "guides/WhatsNewView.h"
 #include "platform/AppPaths.h"
 #include "platform/view/ImageView.h"
+#include "platform/view/TouchSimulator.h"
 #include "tests/capture/HomeScreenFixture.h"
 #include "tests/support/TempDir.h"
 #include "ui/QSButton.h"
@@ -135,6 +136,54 @@ TEST_P(HomePanels, ButtonsTurnWithTheirPanels) {
     tap(centreOf(home->_pBtnLeft));
     settle();
     EXPECT_DOUBLE_EQ(centerLayerOf(home->_pBtnRight).rotationZ, -M_PI);
+}
+
+// A sideways drag on the home screen opens the settings panel (leftwards) or the more panel
+// (rightwards) and follows the finger; dragging the part still in view back closes it. Up or
+// down opens nothing, and nor does any drag once the tutorial covers the screen.
+TEST_P(HomePanels, SidewaysDragsOpenAndCloseTheSettingsAndMorePanels) {
+    open(GetParam());
+    const double w = home->view()->bounds().width();
+    const double h = home->view()->bounds().height();
+    const double y = h * 0.45;
+    struct Case {
+        const char* name;
+        double fromX, toX;
+        PanelSide side;
+        int viewState;
+    };
+    for (const Case& c : {Case{"settings", 0.9 * w, 0.1 * w, PanelSide::Right, HomeSidePanels::ViewSetting},
+                          Case{"more", 0.1 * w, 0.9 * w, PanelSide::Left, HomeSidePanels::ViewMore}}) {
+        SCOPED_TRACE(c.name);
+        press(QPointF(c.fromX, y));
+        for (const QPointF& p : platform::TouchSimulator::stepsAlong({{c.fromX, y}, {c.toX, y}}, 100)) {
+            moveTo(p);
+            if (container->isPanelShown() && p.x() == (c.fromX + c.toX) / 2) {
+                // Half way the home screen has followed the finger half way.
+                EXPECT_NEAR(navigation->view()->center().x(), w / 2 + (c.toX - c.fromX) / 2, 1);
+            }
+        }
+        release(QPointF(c.toX, y));
+        settle();
+        ASSERT_TRUE(container->isPanelShown());
+        EXPECT_EQ(container->panelSide(), c.side);
+        EXPECT_EQ(home->curViewState(), c.viewState);
+        const QRectF centre = navigation->view()->frame();
+        const QRectF inView = centre.intersected(QRectF(0, 0, w, h));
+        ASSERT_GT(inView.width(), 0);
+        drag({inView.center(), inView.center() + QPointF(c.fromX - c.toX, 0)});
+        settle();
+        settleDeletions();
+        EXPECT_FALSE(container->isPanelShown());
+        EXPECT_EQ(navigation->view()->frame().topLeft(), QPointF(0, 0));
+    }
+    drag({{w / 2, 0.2 * h}, {w / 2, 0.8 * h}});
+    settle();
+    EXPECT_FALSE(container->isPanelShown());
+    tap(centreOf(home->_pBtnFb));
+    drag({{0.9 * w, y}, {0.1 * w, y}});
+    settle();
+    EXPECT_FALSE(container->isPanelShown()) << "the tutorial keeps its drags";
 }
 
 TEST_P(HomePanels, TutorialOpensOverTheHomeScreenAndClosesFromItsHomeButton) {

@@ -283,6 +283,7 @@ TEST_P(LutFilterTable, SamplesItsStripAndLeavesTheInputAlone) {
 TEST_P(LutFilterTable, GraphicsAndProcessorPathsAgreeWithinOneLevel) {
     QSImageFilter graphics;
     if (!graphics.hasGraphicsContext()) GTEST_SKIP() << "no EGL context on this machine";
+    graphics.setPath(QSImageFilter::Path::Graphics);
     QSImageFilter processor;
     processor.setPath(QSImageFilter::Path::Processor);
     const QSImageFilterType id = static_cast<QSImageFilterType>(GetParam()) + kMXFilterTableOffset;
@@ -299,6 +300,61 @@ TEST_P(LutFilterTable, GraphicsAndProcessorPathsAgreeWithinOneLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllTables, LutFilterTable, ::testing::Range(29, 51));
+
+TEST(LutFilter, SoftwareRenderersAreKnownByName) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true}, {"softpipe", true}, {"Software Rasterizer (swrast)", true},
+        {"LLVMPIPE", true}, {"Mali-G78 MC20", false}, {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}, {"", false},
+    };
+    for (const auto& [renderer, software] : cases) EXPECT_EQ(QSImageFilter::isSoftwareRenderer(renderer), software) << renderer;
+}
+
+// The context's renderer decides the automatic path; a forced path wins over it; without a
+// context there is only the processor. Renderer strings are injected, over whatever context
+// this machine has.
+TEST(LutFilter, PathFollowsTheRendererUnlessForced) {
+    using Path = QSImageFilter::Path;
+    struct Case {
+        const char* renderer;
+        Path path;
+        bool graphics;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", Path::Automatic, false},
+        {"Mali-G78 MC20", Path::Automatic, true},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", Path::Graphics, true},
+        {"Mali-G78 MC20", Path::Processor, false},
+    };
+    auto source = MovieImageGenerator::pixelBufferFromCGImage(platform::Image(cubeSweep()));
+    PixelBuffer reference(64, 64);
+    for (const Case& c : cases) {
+        QSImageFilter filter{QString(c.renderer)};
+        if (!filter.hasGraphicsContext()) GTEST_SKIP() << "no EGL context on this machine";
+        filter.setPath(c.path);
+        EXPECT_EQ(filter.renderer(), c.renderer);
+        EXPECT_EQ(filter.choosesGraphics(), c.graphics) << c.renderer;
+        PixelBuffer target(64, 64);
+        filter.applyFilterType(100019, source.get(), target);
+        EXPECT_EQ(filter.lastRenderUsedGraphics(), c.graphics) << c.renderer;
+        LutSampler::apply(filter.filterLUT(), *source, reference);
+        for (size_t i = 0; i < target.byteCount(); ++i) ASSERT_NEAR(target.baseAddress()[i], reference.baseAddress()[i], 1) << i;
+    }
+    QSImageFilter::setGraphicsDisabled(true);
+    QSImageFilter without{QString("Mali-G78 MC20")};
+    QSImageFilter::setGraphicsDisabled(false);
+    without.setPath(Path::Graphics);
+    EXPECT_FALSE(without.choosesGraphics());
+}
+
+TEST(LutFilter, NewFiltersStartWithThePreferredPath) {
+    using Path = QSImageFilter::Path;
+    for (Path preferred : {Path::Processor, Path::Graphics, Path::Automatic}) {
+        QSImageFilter::setPreferredPath(preferred);
+        EXPECT_EQ(QSImageFilter().path(), preferred);
+    }
+    EXPECT_EQ(QSImageFilter::preferredPath(), Path::Automatic);
+}
 
 TEST(LutFilter, RebuildsTheStripOnlyWhenTheIdChanges) {
     QSImageFilter filter;
@@ -317,6 +373,7 @@ TEST(LutFilter, RebuildsTheStripOnlyWhenTheIdChanges) {
 TEST(LutFilter, PicturesOverTheTextureLimitTakeTheProcessorPath) {
     QSImageFilter filter;
     if (!filter.hasGraphicsContext()) GTEST_SKIP() << "no EGL context on this machine";
+    filter.setPath(QSImageFilter::Path::Graphics);
     const int wide = filter.maxTextureSize() + 1;
     PixelBuffer source(wide, 1), target(wide, 1), reference(wide, 1);
     for (int x = 0; x < wide; ++x) source.row(0)[x * 4 + 2] = static_cast<uint8_t>(x);
@@ -344,6 +401,7 @@ TEST(LutFilter, WithoutGraphicsTheDispatcherStillFilters) {
 TEST(LutFilter, RendersFromOneThreadAfterAnother) {
     QSImageFilter filter;
     if (!filter.hasGraphicsContext()) GTEST_SKIP() << "no EGL context on this machine";
+    filter.setPath(QSImageFilter::Path::Graphics);
     auto source = MovieImageGenerator::pixelBufferFromCGImage(platform::Image(cubeSweep()));
     PixelBuffer first(64, 64), second(64, 64);
     bool firstOnGraphics = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/MXAligner.h"
+#include "engine/QSImageConverter.h"
 #include "platform/SampleScene.h"
 #include "tests/engine/EngineTestSupport.h"
 
@@ -69,6 +70,40 @@ TEST_F(MXAlignment, RecoversTheShakeOfGeneratedFrames) {
         const auto h = rig.core.homography(k);
         ASSERT_TRUE(h) << k;
         EXPECT_LT(worstCornerError(*h, scene.homographyToFirst(k)), 0.5) << "frame " << k;
+    }
+}
+
+// Full-size shots of fine texture, decoded to the preview as the shot picker does: the corners
+// that the true homography (carried into preview pixels by the decode's own geometry) gives must
+// be met at least as closely as with the bilinear previews this engine used to make.
+TEST(MXAlignmentOfFullSizeShots, CornerErrorDoesNotGrowAgainstTheBilinearPreviews) {
+    struct Case {
+        QSize shot;
+        double bilinearMean, bilinearWorst;  // measured with the bilinear preview decode
+    };
+    const Case cases[] = {{{1512, 2016}, 0.066, 0.171}, {{2448, 3264}, 0.074, 0.205}};
+    for (const Case& c : cases) {
+        const platform::SampleScene scene(c.shot);
+        EngineRig rig;
+        for (int k = 0; k < MXCore::kSlotCount; ++k) ASSERT_TRUE(rig.core.setPreviewImage(encodeJpeg(scene.frame(k), 95), k));
+        rig.core.warpPreviewImage();
+        // A preview pixel centre p shows the shot at (p + 0.5 - rect origin) * k - 0.5.
+        const QRect rect = QSImageConverter::fillRect(c.shot, QSize(kW, kH));
+        const double kx = double(c.shot.width()) / rect.width(), ky = double(c.shot.height()) / rect.height();
+        const QTransform previewToShot(kx, 0, 0, ky, (0.5 - rect.x()) * kx - 0.5, (0.5 - rect.y()) * ky - 0.5);
+        double sum = 0, worst = 0;
+        for (int k = 1; k < MXCore::kSlotCount; ++k) {
+            const auto h = rig.core.homography(k);
+            ASSERT_TRUE(h) << k;
+            const QTransform truth = previewToShot * scene.homographyToFirst(k) * previewToShot.inverted();
+            for (QPointF corner : {QPointF(0, 0), QPointF(kW - 1, 0), QPointF(0, kH - 1), QPointF(kW - 1, kH - 1)}) {
+                const double error = QLineF(mapped(*h, corner), truth.map(corner)).length();
+                sum += error;
+                worst = std::max(worst, error);
+            }
+        }
+        EXPECT_LE(sum / 20, c.bilinearMean) << c.shot.width();
+        EXPECT_LE(worst, c.bilinearWorst) << c.shot.width();
     }
 }
 

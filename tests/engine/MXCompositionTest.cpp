@@ -3,6 +3,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+#include <optional>
+
+#include "engine/MXLayerPasses.h"
 #include "engine/MXWarpSampler.h"
 #include "engine/QSImageConverter.h"
 #include "platform/JpegCodec.h"
@@ -151,6 +157,9 @@ TEST_F(MXComposition, AFailedCompositionLeavesNoEarlierResultBehind) {
     }
 }
 
+// Where a preview pixel centre lies at the output size: s p + (s - 1) / 2 on each axis.
+cv::Matx33d previewToFull(double sx, double sy) { return {sx, 0, (sx - 1) / 2, 0, sy, (sy - 1) / 2, 0, 0, 1}; }
+
 // Stored pixels that show `upright` under EXIF orientation `orientation`.
 QByteArray storedAs(const QImage& upright, int orientation) {
     static const int kInverse[9] = {0, 1, 2, 3, 4, 5, 8, 7, 6};
@@ -196,9 +205,9 @@ protected:
         EXPECT_EQ(picture.size(), QSize(kFW, kFH));
         const auto base = QSImageConverter::imageUncompress(rig.files.loadData(paths[0]).value(), kFW, kFH);
         const auto shot = QSImageConverter::imageUncompress(rig.files.loadData(paths[1]).value(), kFW, kFH);
-        const cv::Matx33f h = *rig.core.homography(1);
-        const float sx = 2.f, sy = float(kFH) / float(kPH);
-        const float rows[9] = {h(0, 0), h(0, 1), sx * h(0, 2), h(1, 0), h(1, 1), sy * h(1, 2), h(2, 0) / sx, h(2, 1) / sy, h(2, 2)};
+        // Output pixel centres through the exact inverse of the homography at the output size.
+        const cv::Matx33d toFull = previewToFull(2.0, double(kFH) / kPH);
+        const cv::Matx33d inverse = (toFull * cv::Matx33d(*rig.core.homography(1)) * toFull.inv()).inv();
         Comparison out;
         int count = 0;
         const uint8_t* copy = rig.core.previewMask(1);
@@ -219,9 +228,11 @@ protected:
                 QColor expected = pixelOf(base.get(), kFW, x, y);
                 if (in) {
                     int sums[3] = {0, 0, 0};
+                    const cv::Vec3d at = inverse * cv::Vec3d(x, y, 1);
                     if (!autoFit) {
                         expected = pixelOf(shot.get(), kFW, x, y);
-                    } else if (sampleWarpedPixel(sums, x, y, rows, rows + 3, rows + 6, shot.get(), kFW, kFH, kFW * 3) > 0) {
+                    } else if (MXInverseRun::sampleBilinear(float(at[0] / at[2]), float(at[1] / at[2]), sums, shot.get(), kFW,
+                                                            kFH, 3, kFW * 3)) {
                         expected = QColor(sums[0], sums[1], sums[2]);
                     }
                     const QColor b = pixelOf(base.get(), kFW, x, y), got = picture.pixelColor(x, y);
@@ -254,5 +265,129 @@ TEST_P(MXCompositionReference, AutoFitOnWarpsTheShotIntoTheBase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredOrientations, MXCompositionReference, ::testing::Values(1, 3, 5, 6, 8));
+
+}  // namespace
+
+namespace {
+
+// A picture whose every pixel differs from its neighbours, so that any shift or blur shows.
+QImage noiseImage(int width, int height, uint32_t seed) {
+    QImage image(width, height, QImage::Format_RGB32);
+    uint32_t state = seed;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            row[x] = qRgb(int(state >> 24), int((state >> 16) & 255), int((state >> 8) & 255));
+        }
+    }
+    return image;
+}
+
+constexpr int kPreviewW = 320, kPreviewH = 426;
+
+// Composes two shots (base, then the shot) at the output size through the given homography
+// (shot -> base at the preview size), the shot's mask painted all over.
+std::optional<QByteArray> composeThrough(EngineRig& rig, const QByteArray& base, const QByteArray& shot,
+                                         const cv::Matx33d& homography) {
+    rig.makeResultFolder();
+    rig.core.setHomography(1, cv::Matx33f(homography));
+    const std::vector<uint8_t> painted(kPreviewW * kPreviewH, 255);
+    const uint8_t* table[MXCore::kSlotCount] = {nullptr, painted.data()};
+    rig.core.setPreviewMask(table, 1);
+    if (!rig.core.doProcess(rig.writeShots({base, shot}))) return std::nullopt;
+    return rig.files.loadData(MXCore::kResultPath);
+}
+
+TEST(MXPixelTrueComposition, WholePixelTranslationReproducesTheShotExactly) {
+    constexpr int kFW = 2 * kPreviewW, kFH = 2 * kPreviewH;
+    const QByteArray base = encodeJpeg(noiseImage(kFW, kFH, 1), 90), shot = encodeJpeg(noiseImage(kFW, kFH, 2), 90);
+    for (const QPoint t : {QPoint(3, -2), QPoint(-5, 4), QPoint(0, 7)}) {
+        EngineRig rig(false, true, false);
+        const auto result = composeThrough(rig, base, shot, cv::Matx33d(1, 0, t.x(), 0, 1, t.y(), 0, 0, 1));
+        ASSERT_TRUE(result);
+        // Built by hand: the shot moved by twice the preview translation, laid over the base
+        // by the engine's mask scaled up the way the composition scales it.
+        const auto expected = QSImageConverter::imageUncompress(base, kFW, kFH);
+        const auto moved = QSImageConverter::imageUncompress(shot, kFW, kFH);
+        const cv::Mat previewMask(kPreviewH, kPreviewW, CV_8UC1, const_cast<uint8_t*>(rig.core.previewMask(1)));
+        cv::Mat mask;
+        cv::resize(previewMask, mask, cv::Size(kFW, kFH), 0, 0, cv::INTER_LINEAR);
+        for (int y = 0; y < kFH; ++y) {
+            for (int x = 0; x < kFW; ++x) {
+                const int sx = x - 2 * t.x(), sy = y - 2 * t.y();
+                const int m = mask.at<uint8_t>(y, x);
+                if (m <= 2 || sx < 0 || sy < 0 || sx >= kFW || sy >= kFH) continue;
+                uint8_t* out = expected.get() + (size_t(y) * kFW + x) * 3;
+                const uint8_t* in = moved.get() + (size_t(sy) * kFW + sx) * 3;
+                for (int c = 0; c < 3; ++c) out[c] = uint8_t(MXLayerPasses::blendLower(m, in[c], out[c]));
+            }
+        }
+        EXPECT_EQ(*result, QSImageConverter::imageCompress(expected.get(), kFW, kFH)) << t.x() << ", " << t.y();
+    }
+}
+
+// Frames of a finely textured room, softened as by a lens, seen through known shakes: composed
+// through the true homography, the shot's room must land on the base's room, within the noise
+// of the JPEG steps, everywhere away from the two figures and the picture's edge.
+TEST(MXPixelTrueComposition, TrueHomographyGivesTheTruthInsideThePaintedArea) {
+    constexpr int kFW = 3 * kPreviewW, kFH = 1280;
+    const platform::SampleScene scene(QSize(kFW, kFH), MXCore::kSlotCount, 1.0);
+    const QImage truth = scene.frame(0).convertToFormat(QImage::Format_RGB888);
+    const QByteArray base = encodeJpeg(scene.frame(0));
+    const cv::Matx33d toFull = previewToFull(double(kFW) / kPreviewW, double(kFH) / kPreviewH);
+    for (int k : {1, 3, 5}) {
+        const std::vector<double> h = scene.homographyMatrix(k);
+        const cv::Matx33d shotToBase(h.data());
+        EngineRig rig(false, true, false);
+        const auto result = composeThrough(rig, base, encodeJpeg(scene.frame(k)), toFull.inv() * shotToBase * toFull);
+        ASSERT_TRUE(result);
+        const QImage composed = platform::JpegCodec::decode(*result).convertToFormat(QImage::Format_RGB888);
+        ASSERT_EQ(composed.size(), truth.size());
+        // Away from both figures (the shot's carried into the base) and from the shot's edge.
+        QImage figure0 = scene.subjectMask(0), figureK = scene.subjectMask(k);
+        cv::Mat away, carried;
+        cv::warpPerspective(cv::Mat(kFH, kFW, CV_8UC1, figureK.bits(), figureK.bytesPerLine()), carried, shotToBase,
+                            cv::Size(kFW, kFH));
+        cv::max(cv::Mat(kFH, kFW, CV_8UC1, figure0.bits(), figure0.bytesPerLine()), carried, away);
+        cv::dilate(away, away, cv::Mat(), cv::Point(-1, -1), 4);
+        const cv::Matx33d baseToShot = shotToBase.inv();
+        double difference = 0;
+        long count = 0;
+        for (int y = 0; y < kFH; ++y) {
+            for (int x = 0; x < kFW; ++x) {
+                const cv::Vec3d s = baseToShot * cv::Vec3d(x, y, 1);
+                const double sx = s[0] / s[2], sy = s[1] / s[2];
+                if (away.at<uint8_t>(y, x) || sx < 8 || sy < 8 || sx > kFW - 9 || sy > kFH - 9) continue;
+                const uchar* got = composed.constScanLine(y) + 3 * x;
+                const uchar* want = truth.constScanLine(y) + 3 * x;
+                for (int c = 0; c < 3; ++c) difference += std::abs(got[c] - want[c]);
+                ++count;
+            }
+        }
+        ASSERT_GT(count, kFW * kFH / 2);
+        EXPECT_LT(difference / (3.0 * count), 1.0) << "frame " << k;
+    }
+}
+
+TEST(MXPixelTrueComposition, BilinearSampleMixesTheFourPixelsAroundThePoint) {
+    // 2 x 2 picture, red channel 0, 100 / 200, 40.
+    const uint8_t pixels[] = {0, 0, 0, 100, 0, 0, 200, 0, 0, 40, 0, 0};
+    struct Case {
+        float x, y;
+        bool hit;
+        int red;
+    };
+    const Case cases[] = {
+        {0.f, 0.f, true, 0},      {1.f, 0.f, true, 100},    {0.f, 1.f, true, 200},  {1.f, 1.f, true, 40},
+        {0.5f, 0.f, true, 50},    {0.5f, 0.5f, true, 85},   {-0.4f, 0.f, true, 0},  {1.4f, 1.4f, true, 40},
+        {-0.6f, 0.f, false, 0},   {0.f, 1.5f, false, 0},    {NAN, 0.f, false, 0},   {INFINITY, 0.f, false, 0},
+    };
+    for (const Case& c : cases) {
+        int out[3] = {-1, -1, -1};
+        EXPECT_EQ(MXInverseRun::sampleBilinear(c.x, c.y, out, pixels, 2, 2, 3, 6), c.hit) << c.x << ", " << c.y;
+        if (c.hit) EXPECT_EQ(out[0], c.red) << c.x << ", " << c.y;
+    }
+}
 
 }  // namespace

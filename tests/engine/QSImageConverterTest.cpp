@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QTransform>
+
+#include <algorithm>
+
 #include "engine/MXExifOrientation.h"
 #include "engine/QSImageConverter.h"
 #include "platform/JpegCodec.h"
@@ -39,9 +44,9 @@ TEST(QSImageConverterScaled, DecodesEveryStepIntoAFullyCoveredBitmap) {
     const Case cases[] = {
         {300, 401, 320, {300, 401}},   // factor 1
         {641, 333, 320, {321, 167}},   // factor 2, rounded up
-        {1283, 97, 320, {321, 25}},    // factor 4
-        {2563, 45, 320, {321, 6}},     // factor 8
-        {5200, 40, 320, {650, 5}},     // would be 16: capped at 8
+        {1283, 200, 320, {321, 50}},   // factor 4
+        {2563, 300, 320, {321, 38}},   // factor 8
+        {5200, 520, 320, {650, 65}},   // would be 16: capped at 8
     };
     for (const Case& c : cases) {
         const QByteArray jpeg = encodeJpeg(solidImage(c.width, c.height, QColor(200, 120, 40)), 95);
@@ -146,6 +151,52 @@ TEST(QSImageConverterUncompress, FillCutsTheOverflowAndLeavesNoBlackEdge) {
     const auto square = QSImageConverter::imageUncompress(encodeJpeg(solidImage(180, 180, Qt::white)), 640, 852);
     ASSERT_TRUE(square);
     for (int x : {0, 320, 639}) EXPECT_TRUE(near(pixelOf(square.get(), 640, x, 851), Qt::white, 6)) << x;
+}
+
+QImage checkerboard(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) row[x] = (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+    }
+    return image;
+}
+
+QByteArray png(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Shrinking averages what each preview pixel covers: a one-pixel checkerboard at about 2:1 is
+// flat grey, where sampling between pixel centres would show bands of black and white. The
+// second size is a hair over 2:1, so that the sampling positions drift across the pattern.
+TEST(QSImageConverterUncompress, PreviewOfAOnePixelCheckerboardAtTwoToOneIsFlatGrey) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int tolerance;
+    };
+    QTransform quarter;
+    quarter.rotate(-90);
+    const Case cases[] = {
+        {"png 2:1", png(checkerboard(1280, 1704)), 1},
+        {"png just over 2:1", png(checkerboard(1282, 1708)), 2},
+        {"jpeg stored turned", withOrientation(encodeJpeg(checkerboard(1282, 1708).transformed(quarter), 100), 6), 4},
+    };
+    for (const Case& c : cases) {
+        const auto preview = QSImageConverter::imageUncompress(c.bytes, 640, 852);
+        ASSERT_TRUE(preview) << c.name;
+        int lowest = 255, highest = 0;
+        for (size_t i = 0; i < size_t(640) * 852 * 3; ++i) {
+            lowest = std::min<int>(lowest, preview[i]);
+            highest = std::max<int>(highest, preview[i]);
+        }
+        EXPECT_GE(lowest, 128 - c.tolerance) << c.name;
+        EXPECT_LE(highest, 128 + c.tolerance) << c.name;
+    }
 }
 
 TEST(QSImageConverterUncompress, UndecodableBytesGiveNoBuffer) {

@@ -6,6 +6,7 @@
 #include "platform/JpegCodec.h"
 #include "platform/camera/CameraPreview.h"
 #include "platform/camera/FolderCaptureSession.h"
+#include "tests/support/CraftedJpeg.h"
 #include "tests/support/TempDir.h"
 
 using platform::FolderCaptureSession;
@@ -69,6 +70,39 @@ TEST(FolderCaptureSession, PreviewShowsTheNextFileFittedToThePreview) {
 
     captureAll(session, 1);
     EXPECT_GT(qBlue(preview->currentFrame().pixel(300, 400)), 200);
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A file that cannot be served fails its press once; the next press gets the next file.
+TEST(FolderCaptureSession, AFileThatCannotBeServedFailsOnceAndTheNextIsServed) {
+    testing_support::TempDir folder;
+    const QByteArray first = writeJpeg(folder.file("1.jpg"), Qt::red);
+    writeBytes(folder.file("2.jpg"), testing_support::jpegClaiming({1, 65500}));
+    writeBytes(folder.file("3.jpg"), "not a picture");
+    const QByteArray fourth = writeJpeg(folder.file("4.jpg"), Qt::blue);
+
+    FolderCaptureSession session(folder.path());
+    ASSERT_TRUE(session.setInput(session.devices()[0], nullptr));
+    session.startRunning();
+    std::vector<bool> failed;
+    std::vector<QByteArray> pictures;
+    for (int press = 0; press < 5; ++press) {
+        session.captureStill([&](const QByteArray& jpeg, const std::optional<platform::CameraError>& error) {
+            failed.push_back(error.has_value());
+            pictures.push_back(jpeg);
+        });
+    }
+    ASSERT_EQ(failed.size(), 5u);
+    EXPECT_EQ(failed, (std::vector<bool>{false, true, true, false, false}));
+    EXPECT_TRUE(pictures[0] == first);
+    EXPECT_TRUE(pictures[1].isEmpty() && pictures[2].isEmpty());
+    EXPECT_TRUE(pictures[3] == fourth);
+    EXPECT_TRUE(pictures[4] == first);
 }
 
 }  // namespace

@@ -185,9 +185,13 @@ public:
     int cancels = 0;
 };
 
+// Lets drags open the right panel, from anywhere.
 class PanelOnPan : public SidePanelDelegate {
 public:
-    ViewController* sidePanelForPan(SidePanelController*, PanelSide) override { return new ViewController; }
+    bool sidePanelMayPan(SidePanelController*, PanelSide side, const View*) override { return side == PanelSide::Right; }
+    void sidePanelOpenByPan(SidePanelController* container, PanelSide side) override {
+        container->pushPanel(new ViewController, side, 60, false);
+    }
 };
 
 TEST_F(Controllers, SidewaysDragsStayWithTheCentreUnlessTheContainerPansThatWay) {
@@ -213,6 +217,51 @@ TEST_F(Controllers, SidewaysDragsStayWithTheCentreUnlessTheContainerPansThatWay)
         EXPECT_EQ(container->isPanelShown(), !c.centreKeepsTheDrag) << c.panEnabled;
         window->setRootViewController(nullptr);
     }
+}
+
+// Pans enabled on both sides and a panel shown and closed once: a drag on a screen where the
+// delegate allows no pan stays with the view under the finger, every move of it, and a drag
+// on the panel itself stays with the panel.
+TEST_F(Controllers, APanelShownOnceLeavesLaterDragsWithTheViewsWhereNoPanIsAllowed) {
+    class OnlyFromHome : public SidePanelDelegate {
+    public:
+        bool sidePanelMayPan(SidePanelController* c, PanelSide, const View* touched) override {
+            return c->isPanelShown() || (touched && touched->isDescendantOf(home));
+        }
+        View* home = nullptr;
+    } panels;
+    auto* centre = new ViewController;
+    auto* container = new SidePanelController(centre);
+    container->setDelegate(&panels);
+    container->setPanEnabled(PanelSide::Left, true);
+    container->setPanEnabled(PanelSide::Right, true);
+    window->setRootViewController(container);
+    panels.home = new View(QRectF(0, 0, 320, 100));
+    centre->view()->addSubview(panels.home);
+    auto* canvas = new DragPad(QRectF(0, 100, 320, 468));
+    centre->view()->addSubview(canvas);
+
+    auto* panel = new ViewController;
+    auto* panelPad = new DragPad(QRectF(0, 0, 260, 568));
+    panel->view()->addSubview(panelPad);
+    container->pushPanel(panel, PanelSide::Right, 60, false);
+    drag({{300, 300}, {100, 320}});  // on the panel
+    EXPECT_EQ(panelPad->cancels, 0);
+    EXPECT_EQ(panelPad->moves, 100);
+    EXPECT_TRUE(container->isPanelShown());
+    tap(QPointF(30, 300));
+    advance(SidePanelController::kSlideDuration);
+    ASSERT_FALSE(container->isPanelShown());
+
+    for (const std::vector<QPointF>& path : std::vector<std::vector<QPointF>>{
+             {{260, 300}, {40, 300}}, {{40, 300}, {260, 300}}, {{60, 150}, {260, 150}, {260, 500}, {60, 500}, {60, 150}}}) {
+        canvas->moves = canvas->cancels = 0;
+        drag(path);
+        EXPECT_EQ(canvas->cancels, 0);
+        EXPECT_EQ(canvas->moves, 100);
+        EXPECT_FALSE(container->isPanelShown());
+    }
+    window->setRootViewController(nullptr);
 }
 
 TEST_F(Controllers, SidePanelFromTheBottomKeepsTheOffsetInView) {

@@ -157,24 +157,56 @@ TEST_F(Gestures, TheFirstToRecogniseWinsWhenNeitherAllowsTheOther) {
     EXPECT_EQ(turns, 0);
 }
 
-TEST_F(Gestures, WheelPinchesAndCtrlWheelRotates) {
+TEST_F(Gestures, CtrlWheelPinchesAboutThePointerAndShiftWheelTurns) {
     std::vector<GestureState> pinchStates;
     double scale = 1, turn = 0;
+    QPointF pinchedAt;
     area->addGestureRecognizer(new PinchGestureRecognizer([&](GestureRecognizer* g) {
         pinchStates.push_back(g->state());
         scale = static_cast<PinchGestureRecognizer*>(g)->scale();
+        pinchedAt = g->locationInView(area);
     }));
     area->addGestureRecognizer(new RotationGestureRecognizer([&](GestureRecognizer* g) {
         turn = static_cast<RotationGestureRecognizer*>(g)->rotation();
     }));
-    wheel(QPointF(160, 284), 1);
-    wheel(QPointF(160, 284), 1);
+    wheel(QPointF(160, 284), 1);  // a plain wheel scrolls, nothing else
+    EXPECT_TRUE(pinchStates.empty());
+    wheel(QPointF(100, 200), 1, Qt::ControlModifier);
+    wheel(QPointF(100, 200), 1, Qt::ControlModifier);
     EXPECT_NEAR(scale, 1.21, 1e-9);
+    EXPECT_EQ(pinchedAt, QPointF(100, 200));
     advance(0.3);
     EXPECT_EQ(pinchStates, (std::vector<GestureState>{GestureState::Began, GestureState::Changed, GestureState::Ended}));
-    wheel(QPointF(160, 284), -2, true);
+    wheel(QPointF(160, 284), -2, Qt::ShiftModifier);
     EXPECT_NEAR(turn, -M_PI / 6, 1e-9);
     EXPECT_NEAR(scale, 1.21, 1e-9);
+}
+
+// A right- or middle-button drag is two fingers side by side moving together: a two-finger pan,
+// which a one-finger pan does not take.
+TEST_F(Gestures, RightOrMiddleDragPansWithTwoFingers) {
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        QPointF twoMoved, oneMoved;
+        int twoFingers = 0;
+        auto* two = new PanGestureRecognizer([&](GestureRecognizer* g) {
+            twoMoved = static_cast<PanGestureRecognizer*>(g)->translationInView(area);
+            if (g->state() == GestureState::Changed) twoFingers = g->numberOfTouches();
+        });
+        two->setMinimumNumberOfTouches(2);
+        auto* one = new PanGestureRecognizer([&](GestureRecognizer* g) {
+            oneMoved = static_cast<PanGestureRecognizer*>(g)->translationInView(area);
+        });
+        one->setMaximumNumberOfTouches(1);
+        area->addGestureRecognizer(two);
+        area->addGestureRecognizer(one);
+        drag({{160, 300}, {100, 200}}, 100, button);
+        EXPECT_EQ(twoMoved, QPointF(-60, -100)) << button;
+        EXPECT_EQ(twoFingers, 2) << button;
+        EXPECT_EQ(oneMoved, QPointF()) << button;
+        EXPECT_EQ(window->touches().activeTouchCount(), 0);
+        area->removeGestureRecognizer(two);
+        area->removeGestureRecognizer(one);
+    }
 }
 
 TEST_F(Gestures, DisabledRecogniserAndOneOnAnotherBranchIgnoreTouches) {
@@ -208,6 +240,32 @@ TEST_F(Gestures, AHandlerMayDeleteTheViewWhoseRecogniserIsRunning) {
     EXPECT_TRUE(area->subviews().empty());
 }
 
+// A tap whose handler takes its view out of the window (as a closing panel's shield does) while
+// a pan above it still follows the touch: the pan keeps no touch past the sequence, so the next
+// drag is measured from its own start.
+TEST_F(Gestures, ARecogniserKeepsNoTouchWhenItsTouchesViewLeavesTheWindow) {
+    auto* shield = new View(QRectF(0, 0, 200, 200));
+    area->addSubview(shield);
+    shield->addGestureRecognizer(new TapGestureRecognizer([shield](GestureRecognizer*) {
+        shield->removeFromSuperview();
+        shield->deleteLater();
+    }));
+    QPointF moved;
+    auto* pan = new PanGestureRecognizer([&](GestureRecognizer* g) {
+        moved = static_cast<PanGestureRecognizer*>(g)->translationInView(area);
+    });
+    area->addGestureRecognizer(pan);
+    tap(QPointF(50, 50));
+    EXPECT_EQ(pan->numberOfTouches(), 0);
+    EXPECT_EQ(pan->state(), GestureState::Possible);
+    press(QPointF(100, 300));
+    moveTo(QPointF(130, 300));
+    moveTo(QPointF(160, 310));
+    EXPECT_EQ(moved, QPointF(60, 10));
+    release(QPointF(160, 310));
+    EXPECT_EQ(pan->numberOfTouches(), 0);
+}
+
 // Counts the touches a view is given.
 class Counting : public View {
 public:
@@ -230,6 +288,30 @@ TEST_F(Gestures, ASingleTouchViewSeesOnlyTheFirstFinger) {
     EXPECT_EQ(multi->began, 2);
     delete single;
     delete multi;
+}
+
+// A canvas that takes several fingers under content that takes one: a second finger goes to the
+// canvas, so it can end its one-finger stroke; fingers landing together all go to the canvas, so
+// it sees them in one event.
+TEST_F(Gestures, ASecondFingerOnSingleTouchContentGoesToTheMultiTouchCanvasAboveIt) {
+    auto* canvas = new Counting(QRectF(0, 0, 320, 568));
+    canvas->setMultipleTouchEnabled(true);
+    auto* content = new Counting(QRectF(0, 0, 320, 568));
+    canvas->addSubview(content);
+    area->addSubview(canvas);
+    press(QPointF(100, 100));
+    fingersDown({{200, 200}});
+    EXPECT_EQ(content->began, 1);
+    EXPECT_EQ(canvas->began, 1);
+    fingersUp({{200, 200}});
+    release(QPointF(100, 100));
+
+    content->began = canvas->began = 0;
+    fingersDown({{100, 100}, {200, 200}});
+    EXPECT_EQ(content->began, 0);
+    EXPECT_EQ(canvas->began, 2);
+    fingersUp({{100, 100}, {200, 200}});
+    EXPECT_EQ(window->touches().activeTouchCount(), 0);
 }
 
 }  // namespace

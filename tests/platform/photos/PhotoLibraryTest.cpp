@@ -5,6 +5,7 @@
 #include <QImageWriter>
 
 #include "platform/photos/PhotoLibrary.h"
+#include "tests/support/CraftedJpeg.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -76,6 +77,19 @@ TEST(PhotoLibrary, ThumbnailsAreDecodedToCoverTheBox) {
     writePhoto(dir.file("wide.png"), 400, 200);
     const platform::Image thumbnail = platform::PhotoLibrary::loadThumbnail(dir.file("wide.png"), QSize(50, 50));
     EXPECT_EQ(thumbnail.pixels().size(), QSize(100, 50));
+}
+
+TEST(PhotoLibrary, APhotoOfASizeNoCameraGivesIsRefusedBeforeDecoding) {
+    testing_support::TempDir dir;
+    for (const QSize claimed : {QSize(1, 65500), QSize(20000, 20000)}) {
+        const QString path = dir.file(QString("claims-%1x%2.jpg").arg(claimed.width()).arg(claimed.height()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testing_support::jpegClaiming(claimed));
+        file.close();
+        EXPECT_TRUE(platform::PhotoLibrary::loadThumbnail(path, QSize(100, 100)).isNull()) << qPrintable(path);
+        EXPECT_TRUE(platform::PhotoLibrary::loadPhoto(path).isNull()) << qPrintable(path);
+    }
 }
 
 }  // namespace

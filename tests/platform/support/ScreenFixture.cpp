@@ -32,7 +32,12 @@ void ScreenFixture::press(const QPointF& p) { platform::TouchSimulator(*window).
 void ScreenFixture::moveTo(const QPointF& p) { platform::TouchSimulator(*window).moveTo(p); }
 void ScreenFixture::release(const QPointF& p) { platform::TouchSimulator(*window).release(p); }
 void ScreenFixture::tap(const QPointF& p) { platform::TouchSimulator(*window).tap(p); }
-void ScreenFixture::wheel(const QPointF& p, int steps, bool ctrl) { platform::TouchSimulator(*window).wheel(p, steps, ctrl); }
+void ScreenFixture::wheel(const QPointF& p, int steps, Qt::KeyboardModifiers modifiers) {
+    platform::TouchSimulator(*window).wheel(p, steps, modifiers);
+}
+void ScreenFixture::drag(const std::vector<QPointF>& path, int moves, Qt::MouseButton button) {
+    platform::TouchSimulator(*window).drag(path, moves, button);
+}
 
 void ScreenFixture::advance(double seconds) { platform::Clock::shared().advance(seconds); }
 

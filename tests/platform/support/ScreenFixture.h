@@ -7,12 +7,11 @@
 #include <QString>
 #include <ostream>
 #include <memory>
+#include <vector>
 
 #include "platform/DeviceProfile.h"
 #include "platform/view/Window.h"
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/support/QtPrinters.h"
 
 namespace testing_support {
 
@@ -28,7 +27,8 @@ protected:
     void moveTo(const QPointF& windowPoint);
     void release(const QPointF& windowPoint);
     void tap(const QPointF& windowPoint);
-    void wheel(const QPointF& windowPoint, int steps, bool ctrl = false);
+    void wheel(const QPointF& windowPoint, int steps, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void drag(const std::vector<QPointF>& path, int moves = 100, Qt::MouseButton button = Qt::LeftButton);
     void advance(double seconds);
     QColor pixelAt(const QImage& image, const QPointF& windowPoint) const;
 
