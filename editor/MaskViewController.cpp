@@ -324,8 +324,6 @@ void MaskViewController::loadSwitchStates() {
 }
 
 void MaskViewController::viewWillAppear(bool) {
-    // Back from the result screen: Next composes again.
-    composing_ = false;
     if (!pMaskView_) return;
     observeApplicationState();
     pMaskView_->showMainImage();
@@ -665,6 +663,8 @@ void MaskViewController::composed(bool isLast) {
     std::weak_ptr<int> alive = life_;
     QSProgressBar::sharedInstance().dismissProgress([this, alive] {
         if (alive.expired()) return;
+        // The result screen now comes over this one, which takes no touch while it slides.
+        composing_ = false;
         if (maskViewContainer_) maskViewContainer_->maskViewComposed(pMaskView_->getPreview());
         pMaskView_->hideMainImage();
     });
