@@ -206,9 +206,13 @@ bool QSPickerViewController::setSourceImage(const platform::Image& image) {
 
 void QSPickerViewController::selectMode(int mode) {
     _eCurContentMode = mode;
-    if (btnFree_) btnFree_->setSelected(mode == FREE);
-    if (btnFit_) btnFit_->setSelected(mode == FIT);
-    if (btnFill_) btnFill_->setSelected(mode == FILL);
+    // The chosen mode's white face sits on a dark tile, so that it shows on the light bar.
+    const QColor tile = QColor::fromRgbF(0.23f, 0.212f, 0.192f);
+    for (auto [button, itsMode] : {std::pair{btnFree_, int(FREE)}, std::pair{btnFit_, int(FIT)}, std::pair{btnFill_, int(FILL)}}) {
+        if (!button) continue;
+        button->setSelected(mode == itsMode);
+        button->setBackgroundColor(mode == itsMode ? tile : QColor(Qt::transparent));
+    }
 }
 
 void QSPickerViewController::clearSnapBuffers() {

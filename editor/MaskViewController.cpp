@@ -7,6 +7,7 @@
 #include "editor/MaskEditorRootView.h"
 #include "editor/MaskViewContainer.h"
 #include "editor/DraftShotCopy.h"
+#include "editor/MXComposeEstimate.h"
 #include "editor/QSMaskBufferTable.h"
 #include "editor/QSMaskCoreEngine.h"
 #include "editor/QSMaskView.h"
@@ -177,8 +178,7 @@ void MaskViewController::placeControls() {
         pBtnBack_->setCenterImageName("btn_back.png", kImageScale);
         pBtnNext_->setCenterImageName("btn_check_violet.png", kImageScale);
     }
-    pBtnUndo_->setBounce(false);
-    pBtnClear_->setBounce(false);
+    setToolLooks();
     const QSizeF preview(engine_->getPreviewWidth(), engine_->getPreviewHeight());
     const double k = std::max(W / preview.width(), (H - barHeight - 1) / preview.height());
     pPreviewView_ = new platform::ImageView(QRectF(0, 0, preview.width() * k, preview.height() * k));
@@ -188,6 +188,22 @@ void MaskViewController::placeControls() {
     pScrollMain->setContentSize(pScrollContent->frame().size());
     pScrollMarkerBorder_->setBorderColor(QColor::fromRgbF(0.965f, 0.667f, 0.153f));
     pScrollMarkerBorder_->setBorderWidth(3);
+}
+
+// Undo, clear and the two bar toggles show an icon over a caption, the toggles lit while on; the
+// panel's switches show a track whose knob sits at the side of their state.
+void MaskViewController::setToolLooks() {
+    const QColor lit = QColor::fromRgbF(0.976f, 0.675f, 0.016f);
+    pBtnUndo_->setButton("Undo", Qt::white, QColor(), "icon_undo.png", QString());
+    pBtnClear_->setButton("Clear", Qt::white, QColor(), "icon_clear.png", QString());
+    pBtnBlur_->setButton("Blur", Qt::white, lit, "icon_blur_off.png", "icon_blur_on.png");
+    pBtnAutoFit_->setButton("Auto fit", Qt::white, lit, "icon_autofit_off.png", "icon_autofit_on.png");
+    pBtnUndo_->setBounce(false);
+    pBtnClear_->setBounce(false);
+    for (QSButton* panelSwitch : {pBtnSettingAutoBlur_, pBtnSettingAutoFit_}) {
+        panelSwitch->setImage(platform::BundleImages::named("btn_setting_check_off2.png"));
+        panelSwitch->setImage(platform::BundleImages::named("btn_setting_check_on2.png"), platform::StateSelected);
+    }
 }
 
 void MaskViewController::buildCanvas() {
@@ -582,29 +598,33 @@ void MaskViewController::btnNext(platform::Control*) {
     showMenu(true, false);
     MXDraftManager::sharedManager().setMaskingDatas(const_cast<unsigned char* const*>(pMaskView_->maskDatas()),
                                                     pMaskView_->maskBufferSize());
+    // The bar runs at the pace this machine composes at, so that it is full when the work is.
+    const long long pixels = MXComposeEstimate::pixelsOf(pImageArray_);
     QSProgressBar::sharedInstance().showProgress();
+    QSProgressBar::sharedInstance().set_totalEstimatedTime(MXComposeEstimate::shared().secondsFor(pixels));
     QSProgressBar::sharedInstance().setCurrentProgress(99);
-    composeInBackground();
+    composeInBackground(pixels);
 }
 
-void MaskViewController::composeInBackground() {
+void MaskViewController::composeInBackground(long long pixels) {
     const QStringList paths = pImageArray_;
     const MaskViewComposer composer = composer_;
     QSMaskView* canvas = pMaskView_;
     std::weak_ptr<int> alive = life_;
+    auto took = std::make_shared<double>(0.0);
     MXThreadQueue::sharedInstance().putQueue(
-        [canvas, paths, composer] {
+        [canvas, paths, composer, took] {
             // Every push requested so far (the last stroke's included) must reach the engine first.
             canvas->canvas().waitUntilIdle();
+            const double start = MXComposeEstimate::shared().now();
             composer.doProcess(paths);
             const platform::Image thumb = decodeThumbnail(QString("%1/%2/1_t.dat").arg(kInstance, "thumb"));
-            if (thumb.isNull()) {
-                MX_TRACE("no filter sample");
-                return;
-            }
-            composer.makeFilterThumbnails(ImageUtil::cropToFrame(kFilterSampleSquare, thumb));
+            if (thumb.isNull()) MX_TRACE("no filter sample");
+            else composer.makeFilterThumbnails(ImageUtil::cropToFrame(kFilterSampleSquare, thumb));
+            *took = MXComposeEstimate::shared().now() - start;
         },
-        [this, alive](bool isLast) {
+        [this, alive, pixels, took](bool isLast) {
+            MXComposeEstimate::shared().record(pixels, *took);
             if (!alive.expired()) composed(isLast);
         });
 }

@@ -137,11 +137,12 @@ private:
     void buildNoEditGuide();
     void buildHintBubbles();
     void placeControls();
+    void setToolLooks();
     void loadSwitchStates();
     void observeApplicationState();
     void removeObservations();
     void toggleSetting(platform::Control* sender, int propertyIndex, bool blur);
-    void composeInBackground();
+    void composeInBackground(long long pixels);
     void composed(bool isLast);
     void slideBackToPicker();
 

@@ -244,6 +244,15 @@ QSButton* ResultViewController::toolButton(int tag) const {
 
 void ResultViewController::deselectToolButtons() {
     for (int tag : {TagFilter, TagAdjust, TagCrop}) toolButton(tag)->setSelected(false);
+    tileChosenTool();
+}
+
+// The chosen tool's white face sits on a dark tile, so that it shows on the light bar.
+void ResultViewController::tileChosenTool() {
+    for (int tag : {TagFilter, TagAdjust, TagCrop}) {
+        QSButton* button = toolButton(tag);
+        button->setBackgroundColor(button->isSelected() ? kToolTextColor : QColor(Qt::transparent));
+    }
 }
 
 void ResultViewController::btnClicked(platform::Control* sender) {
@@ -287,8 +296,9 @@ void ResultViewController::changeButtonState(int tag) {
     for (int other : {TagFilter, TagAdjust, TagCrop}) {
         if (other != tag) toolButton(other)->setSelected(false);
     }
-    if (chosen->isSelected()) return;
+    if (chosen->isSelected()) return tileChosenTool();
     chosen->setSelected(true);
+    tileChosenTool();
     showToolbarWithName(toolNameForTag(tag));
 }
 

@@ -101,6 +101,7 @@ private:
     void setResultImage();
     void setBarColors(bool toolOpen);
     void deselectToolButtons();
+    void tileChosenTool();
     QSButton* toolButton(int tag) const;
     void openTool(QSSubToolbar* tool, const QString& name);
     void fitAroundTool();

@@ -8,11 +8,17 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <mutex>
 #include <set>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <opencv2/imgproc.hpp>
 
 #include "engine/MXCore.h"
 #include "foundation/QSFileManager.h"
+#include "platform/AtomicFile.h"
+#include "platform/PictureBounds.h"
 #include "platform/Trace.h"
 
 namespace {
@@ -28,8 +34,13 @@ const QString kPreviewFile = QStringLiteral("preview.jpg");
 // when the next draft number is chosen.
 const QString kStagingPrefix = QStringLiteral(".incomplete-");
 
+constexpr QSize kSmallPreview(320, 426);
+constexpr QSize kLargePreview(640, 852);
 constexpr int kSmallPreviewBytes = 320 * 426;
 constexpr int kLargePreviewBytes = 640 * 852;
+// Enough of a shot file for its header, ahead of any large metadata; the rest is read only when
+// the header lies further in.
+constexpr qint64 kShotHeaderBytes = 256 * 1024;
 
 // The integer a name starts with, read the way the numbering always has: leading blanks and
 // a sign allowed, anything after the digits ignored, non-numbers 0, clamped to int.
@@ -81,7 +92,68 @@ int enginePreviewBytes() {
 
 bool isPreviewMaskLength(qint64 length) { return length == kSmallPreviewBytes || length == kLargePreviewBytes; }
 
+// The preview a mask of this many bytes was painted on; an empty size for none.
+QSize previewOfMaskBytes(qint64 length) {
+    if (length == kSmallPreviewBytes) return kSmallPreview;
+    if (length == kLargePreviewBytes) return kLargePreview;
+    return {};
+}
+
+// A mask painted at the other preview size, brought to this one.
+QByteArray rescaledMask(const QByteArray& mask, QSize from, QSize to) {
+    const cv::Mat source(from.height(), from.width(), CV_8UC1, const_cast<char*>(mask.constData()));
+    QByteArray scaled(qsizetype(to.width()) * to.height(), Qt::Uninitialized);
+    cv::Mat target(to.height(), to.width(), CV_8UC1, scaled.data());
+    cv::resize(source, target, target.size(), 0, 0, to.width() < from.width() ? cv::INTER_AREA : cv::INTER_LINEAR);
+    return scaled;
+}
+
+// A staging folder is locked by the save that fills it for as long as the save runs; making
+// one and locking it is a single step for the sweep of leftovers in this process.
+std::mutex& stagingMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+int lockFolder(const QString& absolutePath, bool wait) {
+    const int fd = ::open(QFile::encodeName(absolutePath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB)) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool isStagingName(const QString& name) { return name.startsWith(kStagingPrefix); }
+
+// Whether the file's header is that of a picture a camera gives, as a new shot is checked.
+bool isShotPicture(const QString& absolutePath) {
+    QFile file(absolutePath);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (platform::PictureBounds::acceptsJpeg(file.read(kShotHeaderBytes))) return true;
+    return file.size() > kShotHeaderBytes && file.seek(0) && platform::PictureBounds::acceptsJpeg(file.readAll());
+}
+
 }  // namespace
+
+// Holds the lock of a save's staging folder until the save is over.
+class MXDraftManager::StagingLock {
+public:
+    explicit StagingLock(int fd = -1) : fd_(fd) {}
+    ~StagingLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    StagingLock(const StagingLock&) = delete;
+    StagingLock& operator=(const StagingLock&) = delete;
+    void adopt(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
 
 MXDraftManager& MXDraftManager::sharedManager() {
     static MXDraftManager instance(QSFileManager::sharedManager());
@@ -146,7 +218,8 @@ bool MXDraftManager::savdDraftData(const platform::Image& preview) {
         return false;
     }
     const int number = nextDraftNumber(dateFolder);
-    const QString staging = number > 0 ? makeStagingFolder(dateFolder, number) : QString();
+    StagingLock lock;
+    const QString staging = number > 0 ? makeStagingFolder(dateFolder, number, lock) : QString();
     traceDraftTree();
     const QString destination = draftPathOf(date, number);
     if (staging.isEmpty() || !writeDraftFiles(staging, preview) || !commitDraft(staging, destination)) {
@@ -179,13 +252,20 @@ bool MXDraftManager::makeFolder(const QString& path, bool* created) {
     return isFolder(path);
 }
 
-QString MXDraftManager::makeStagingFolder(const QString& dateFolder, int number) {
+QString MXDraftManager::makeStagingFolder(const QString& dateFolder, int number, StagingLock& lock) {
+    std::lock_guard made(stagingMutex());
     // A staging folder left by a crash is never reused: it is not ours to overwrite.
     QString staging = QString("%1/%2%3").arg(dateFolder, kStagingPrefix).arg(number);
     for (int attempt = 1; _pFileManager.isExitPath(staging); ++attempt) {
         staging = QString("%1/%2%3-%4").arg(dateFolder, kStagingPrefix).arg(number).arg(attempt);
     }
     if (!makeFolder(staging)) return QString();
+    const int fd = lockFolder(_pFileManager.absolutePath(staging), true);
+    if (fd < 0) {
+        _pFileManager.removePath(staging);
+        return QString();
+    }
+    lock.adopt(fd);
     for (const QString& sub : {kOriginal, kThumb, kPreview, kMask}) {
         if (!makeFolder(QString("%1/%2").arg(staging, sub))) {
             _pFileManager.removePath(staging);
@@ -270,7 +350,30 @@ void MXDraftManager::traceDraftTree() {
 
 // ---- listing and deleting -----------------------------------------------------------------
 
+int MXDraftManager::removeLeftovers() {
+    std::lock_guard sweeping(stagingMutex());
+    int removed = 0;
+    for (const QString& day : entriesOf(kDraftRoot)) {
+        const QString dayPath = kDraftRoot + "/" + day;
+        if (!isDateFolderName(day)) continue;
+        for (const QString& name : entriesOf(dayPath)) {
+            const QString path = dayPath + "/" + name;
+            if (!isStagingName(name) || !isFolder(path)) continue;
+            // A save under way holds the lock: its folder is not a leftover.
+            const int fd = lockFolder(_pFileManager.absolutePath(path), false);
+            if (fd < 0) continue;
+            const bool gone = _pFileManager.removePath(path);
+            ::close(fd);
+            MX_TRACE("%s staging folder of an interrupted save [%s]", gone ? "removed the" : "cannot remove the",
+                     qPrintable(path));
+            if (gone) ++removed;
+        }
+    }
+    return removed + platform::AtomicFile::removeLeftovers(_pFileManager.absolutePath(kDraftRoot), true);
+}
+
 std::vector<std::shared_ptr<DraftWrapper>> MXDraftManager::loadDraftDatas() {
+    removeLeftovers();
     std::vector<std::shared_ptr<DraftWrapper>> drafts;
     QStringList dateFolders;
     for (const QString& name : entriesOf(kDraftRoot)) {
@@ -339,12 +442,20 @@ QList<QByteArray> MXDraftManager::loadDraftMaskList(const QString& path) {
         const QString file = numberedFile(path + "/" + kMask, k, "_m.dat");
         const std::optional<QByteArray> bytes = _pFileManager.loadData(file);
         if (!bytes) continue;
-        if (bytes->size() != expected) {
+        if (bytes->size() == expected) {
+            masks[k - 1] = *bytes;
+            continue;
+        }
+        // Drafts move between devices: a mask of the other preview size is scaled to this one.
+        const QSize saved = previewOfMaskBytes(bytes->size()), current = previewOfMaskBytes(expected);
+        if (saved.isEmpty() || current.isEmpty()) {
             MX_TRACE("mask ignored [%s]: %d bytes, the preview needs %d", qPrintable(file),
                      static_cast<int>(bytes->size()), expected);
             continue;
         }
-        masks[k - 1] = *bytes;
+        MX_TRACE("mask [%s] scaled from %d x %d to %d x %d", qPrintable(file), saved.width(), saved.height(),
+                 current.width(), current.height());
+        masks[k - 1] = rescaledMask(*bytes, saved, current);
     }
     return masks;
 }
@@ -360,16 +471,15 @@ int MXDraftManager::checkDraftFolder(const QString& path, platform::Image* previ
     }
     const int shots = countShotFiles(path);
     if (shots == 0) return 0;
-    if (fileSize(QString("%1/%2/%3").arg(path, kPreview, kPreviewFile)) <= 0) {
-        MX_TRACE("damaged draft skipped [%s]: no preview", qPrintable(path));
-        return 0;
-    }
     if (!hasThumbnails(path, shots) || !hasIntactMasks(path, shots)) return 0;
-    *preview = _pFileManager.loadJpgImage(kPreviewFile, path + "/" + kPreview);
-    if (preview->isNull()) {
-        MX_TRACE("damaged draft skipped [%s]: the preview does not decode", qPrintable(path));
-        return 0;
+    // The preview is only the browser's picture: without it the draft still opens and deletes.
+    if (fileSize(QString("%1/%2/%3").arg(path, kPreview, kPreviewFile)) <= 0) {
+        MX_TRACE("draft listed without a preview [%s]: no preview", qPrintable(path));
+        *preview = platform::Image();
+        return shots;
     }
+    *preview = _pFileManager.loadJpgImage(kPreviewFile, path + "/" + kPreview);
+    if (preview->isNull()) MX_TRACE("draft listed without a preview [%s]: the preview does not decode", qPrintable(path));
     return shots;
 }
 
@@ -384,6 +494,11 @@ int MXDraftManager::countShotFiles(const QString& path) {
         }
         if (fileSize(folder + "/" + name) <= 0) {
             MX_TRACE("damaged draft skipped [%s]: empty shot %s", qPrintable(path), qPrintable(name));
+            return 0;
+        }
+        if (!isShotPicture(_pFileManager.absolutePath(folder + "/" + name))) {
+            MX_TRACE("damaged draft skipped [%s]: shot %s is not a picture a camera gives", qPrintable(path),
+                     qPrintable(name));
             return 0;
         }
         numbers.insert(number);

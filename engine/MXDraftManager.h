@@ -19,7 +19,8 @@ class QSFileManager;
 //
 // A draft is written into a hidden staging folder next to its final place and renamed into
 // place only once every file is on disk, so the listing never meets a half draft; a failed
-// save removes what it wrote and says so.
+// save removes what it wrote and says so. A save holds a lock on its staging folder, so that
+// what a crash left can be told from a save under way, here or in another process.
 class MXDraftManager {
 public:
     static constexpr int kMaskSlots = 6;
@@ -41,17 +42,22 @@ public:
     // Writes a new draft with this preview; false when anything could not be written, in
     // which case no trace of the draft is left on disk.
     bool savdDraftData(const platform::Image& preview);
-    // Every complete draft, date folders in ascending order and drafts by number. Damaged
-    // folders are traced and left as they are.
+    // Every complete draft, date folders in ascending order and drafts by number; a draft whose
+    // preview is missing or does not decode is listed with a null preview. Damaged folders are
+    // traced and left as they are.
     std::vector<std::shared_ptr<DraftWrapper>> loadDraftDatas();
+    // Removes what interrupted saves left (staging folders and temporaries no save under way
+    // holds); every listing does this first. Returns how many were removed.
+    int removeLeftovers();
     // Removes one draft folder; only paths of the form draft/<yyyyMMdd>/<n> are accepted.
     bool deleteDraft(const QString& path);
 
     // Reading a draft back. The shot files of a complete draft in slot order (empty when the
     // draft is damaged or the path is not a draft path).
     QStringList draftShotPaths(const QString& path);
-    // Six entries, one per slot: the mask bytes, or empty when the slot has no mask or its
-    // file does not hold exactly one buffer of the current preview size.
+    // Six entries, one per slot: the mask bytes at the current preview size (a mask saved at
+    // the other preview size is scaled), or empty when the slot has no mask or its file holds
+    // no preview's buffer.
     QList<QByteArray> loadDraftMaskList(const QString& path);
 
     static QByteArray dataWithBytes(const void* bytes, int length);
@@ -68,6 +74,7 @@ public:
     void setPreviewMaskBytesSource(PreviewBytesSource source);
 
 private:
+    class StagingLock;
     struct CreatedFolders {
         bool draftRoot = false;
         bool dateFolder = false;
@@ -75,7 +82,7 @@ private:
 
     int nextDraftNumber(const QString& dateFolder);
     bool makeFolder(const QString& path, bool* created = nullptr);
-    QString makeStagingFolder(const QString& dateFolder, int number);
+    QString makeStagingFolder(const QString& dateFolder, int number, StagingLock& lock);
     bool writeDraftFiles(const QString& folder, const platform::Image& preview);
     bool writeShot(const QString& folder, int shotNumber);
     bool copyFile(const QString& source, const QString& destination);

@@ -23,13 +23,25 @@ int generationOf(const QString& firstPart) {
 }  // namespace
 
 QSDeviceInfo& QSDeviceInfo::sharedInstance() {
-    static QSDeviceInfo instance(platform::DeviceProfile::current());
+    static QSDeviceInfo instance = [] {
+        QSDeviceInfo shared;
+        shared.followsCurrentProfile_ = true;
+        return shared;
+    }();
     isPad();
     return instance;
 }
 
 QSDeviceInfo::QSDeviceInfo(const platform::DeviceProfile& profile)
     : winFrame_(profile.screenBounds()), photoSize_(cameraResolutionForModel(profile.modelString)) {}
+
+QRectF QSDeviceInfo::getWinFrame() const {
+    return followsCurrentProfile_ ? platform::DeviceProfile::current().screenBounds() : winFrame_;
+}
+
+QSizeF QSDeviceInfo::getCameraResolution() const {
+    return followsCurrentProfile_ ? cameraResolutionForModel(platform::DeviceProfile::current().modelString) : photoSize_;
+}
 
 QSizeF QSDeviceInfo::cameraResolutionForModel(const QString& modelString) {
     const QStringList parts = modelString.split(',');

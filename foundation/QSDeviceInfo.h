@@ -14,10 +14,10 @@ public:
 
     explicit QSDeviceInfo(const platform::DeviceProfile& profile);
 
-    QRectF getWinFrame() const { return winFrame_; }
-    QSizeF getWinSize() const { return winFrame_.size(); }
+    QRectF getWinFrame() const;
+    QSizeF getWinSize() const { return getWinFrame().size(); }
     // Pixel size of a full still photo, portrait; 0 x 0 for a model without a usable camera.
-    QSizeF getCameraResolution() const { return photoSize_; }
+    QSizeF getCameraResolution() const;
 
     static bool isPad();
     static bool checkIsPad();
@@ -31,6 +31,10 @@ public:
     static void resetTabletAnswerForTesting();
 
 private:
+    QSDeviceInfo() = default;
+
+    // The shared instance reads the process's profile each time (tests switch it).
+    bool followsCurrentProfile_ = false;
     QRectF winFrame_;
     QSizeF photoSize_;
 };

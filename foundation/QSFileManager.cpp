@@ -196,6 +196,8 @@ void QSFileManager::removeAllPathInDocuments() {
     for (const QString& name : *names) removePath(name);
 }
 
+int QSFileManager::removeLeftovers() { return platform::AtomicFile::removeLeftovers(docDirPath_, true); }
+
 void QSFileManager::copyPathFrom(const QString& source, const QString& destination) {
     const std::optional<QString> from = pathInDocuments(source);
     const std::optional<QString> to = pathInDocuments(destination);

@@ -44,6 +44,9 @@ public:
     bool removePath(const QString& path);
     bool removeFileAtPath(const QString& dir, const QString& file);
     void removeAllPathInDocuments();
+    // Removes the temporaries of writes that were cut short (no write under way holds them)
+    // anywhere under Documents; how many.
+    int removeLeftovers();
     void copyPathFrom(const QString& source, const QString& destination);
 
     bool saveDictionary(const std::optional<QVariantMap>& dictionary, const std::optional<QString>& path);

@@ -51,9 +51,20 @@ QSGoogleAnlayticsClient::QSGoogleAnlayticsClient(platform::UserDefaults& default
         defaults_.setObject(kClientIdKey, clientId_);
     }
     endpoint_ = QUrl(defaults_.getObject(kEndpointKey).toString());
-    for (const QString& hit : defaults_.getObject(kPendingHitsKey).toStringList()) pendingHits_.push_back(hit);
-    defaults_.remove(kPendingHitsKey);
+    if (hasEndpoint()) {
+        for (const QString& hit : defaults_.getObject(kPendingHitsKey).toStringList()) pendingHits_.push_back(hit);
+    }
+    if (defaults_.contains(kPendingHitsKey)) defaults_.remove(kPendingHitsKey);
 }
+
+void QSGoogleAnlayticsClient::setEndpoint(const QUrl& endpoint) {
+    endpoint_ = endpoint;
+    if (hasEndpoint()) return;
+    std::lock_guard lock(mutex_);
+    pendingHits_.clear();
+}
+
+bool QSGoogleAnlayticsClient::hasEndpoint() const { return endpoint_.isValid() && !endpoint_.isEmpty(); }
 
 QSGoogleAnlayticsClient::~QSGoogleAnlayticsClient() {
     QSGoogleAnlayticsClient* self = this;
@@ -97,6 +108,7 @@ QSGoogleAnlayticsTracker* QSGoogleAnlayticsClient::trackerWithTrackingId(const Q
 
 void QSGoogleAnlayticsClient::enqueueHit(const QString& hit) {
     if (debug_) MX_TRACE("analytics hit %s", qPrintable(hit));
+    if (!hasEndpoint()) return;  // nowhere to send it: not kept either
     std::lock_guard lock(mutex_);
     pendingHits_.push_back(hit);
     dropOverflow();
@@ -107,7 +119,10 @@ void QSGoogleAnlayticsClient::dropOverflow() {
     if (pendingHits_.size() <= bound) return;
     const size_t dropped = pendingHits_.size() - bound;
     pendingHits_.erase(pendingHits_.begin(), pendingHits_.begin() + static_cast<std::ptrdiff_t>(dropped));
-    MX_TRACE("analytics queue full: %zu oldest hits dropped", dropped);
+    // The bound is kept quietly: one line when it first bites, not one a hit.
+    if (overflowTraced_) return;
+    overflowTraced_ = true;
+    MX_TRACE("analytics queue full at %zu hits: the oldest are dropped from now on", bound);
 }
 
 int QSGoogleAnlayticsClient::pendingHitCount() const {
@@ -127,7 +142,7 @@ QNetworkAccessManager* QSGoogleAnlayticsClient::network() {
 }
 
 void QSGoogleAnlayticsClient::dispatch() {
-    if (dispatching_ || !endpoint_.isValid() || endpoint_.isEmpty() || !QCoreApplication::instance()) return;
+    if (dispatching_ || !hasEndpoint() || !QCoreApplication::instance()) return;
     QStringList batch;
     {
         std::lock_guard lock(mutex_);
@@ -175,8 +190,31 @@ void QSGoogleAnlayticsClient::persistPendingHits() {
         hits = inFlight_;  // not yet confirmed, so still owed
         for (const QString& hit : pendingHits_) hits << hit;
     }
-    defaults_.setObject(kPendingHitsKey, hits);
+    if (hits.isEmpty()) {
+        if (!defaults_.contains(kPendingHitsKey)) return;
+        defaults_.remove(kPendingHitsKey);
+    } else {
+        defaults_.setObject(kPendingHitsKey, hits);
+    }
     defaults_.synchronize();
+}
+
+void QSGoogleAnlayticsClient::resetForTesting() {
+    setTrackUncaughtExceptions(false);
+    dispatchInterval_ = 0;
+    scheduleDispatch();
+    lifetime_ = std::make_shared<int>(0);  // a reply still on its way is dropped
+    dispatching_ = false;
+    {
+        std::lock_guard lock(mutex_);
+        pendingHits_.clear();
+        inFlight_.clear();
+    }
+    defaultTracker_ = nullptr;
+    debug_ = false;
+    maxPendingHits_ = kDefaultMaxPendingHits;
+    batchSize_ = kDefaultBatchSize;
+    endpoint_ = QUrl(defaults_.getObject(kEndpointKey).toString());
 }
 
 void QSGoogleAnlayticsClient::recordUncaughtException(const QString& description) {

@@ -20,8 +20,9 @@ class UserDefaults;
 
 // The usage-analytics client: trackers queue hits here, and every dispatch interval the queue
 // goes out in batches as HTTP POSTs (one hit a line) to the configured endpoint. Without an
-// endpoint nothing leaves the machine. A batch that fails stays queued, up to a bound, and
-// the queue survives the process when it ends through an uncaught exception.
+// endpoint a hit is dropped as it comes: nothing is queued, stored or sent. A batch that fails
+// stays queued, up to a bound (the oldest go first, traced once), and the queue survives the
+// process when it ends through an uncaught exception.
 class QSGoogleAnlayticsClient {
 public:
     static constexpr const char* kTrackingIdKey = "analytics_tracking_id";
@@ -50,7 +51,9 @@ public:
     QSGoogleAnlayticsTracker* defaultTracker() const { return defaultTracker_; }
 
     QUrl endpoint() const { return endpoint_; }
-    void setEndpoint(const QUrl& endpoint) { endpoint_ = endpoint; }
+    // An empty endpoint also drops what was queued.
+    void setEndpoint(const QUrl& endpoint);
+    bool hasEndpoint() const;
     void setMaxPendingHits(int maxHits) { maxPendingHits_ = maxHits; }
     void setBatchSize(int batchSize) { batchSize_ = batchSize; }
 
@@ -63,6 +66,9 @@ public:
 
     // Keeps the queue in the settings store for the next run.
     void persistPendingHits();
+    // Tests: forgets the queue, the default tracker and the dispatch timer, and takes the
+    // endpoint from the settings again, as a new process would.
+    void resetForTesting();
     // What the uncaught-exception hook does before the process ends.
     void recordUncaughtException(const QString& description);
 
@@ -88,6 +94,7 @@ private:
     bool trackUncaughtExceptions_ = false;
     bool debug_ = false;
     bool dispatching_ = false;
+    bool overflowTraced_ = false;
     // Replies check it, so a reply that comes after the client went is dropped.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

@@ -360,6 +360,12 @@ void DraftViewController::draftDelete() {
     for (MXDraftButton* check : _pArrSeleted) {
         platform::View* cell = cellWithTag(check->tag());
         if (!cell) continue;
+        // Off the disk at the press: leaving before the curl ends must not bring the draft back.
+        if (!_pDraft->deleteDraft(check->dirPath())) {
+            MX_TRACE("draft not removed [%s]", qPrintable(check->dirPath()));
+            check->setHidden(true);
+            continue;
+        }
         _pArrDrafts.erase(std::remove(_pArrDrafts.begin(), _pArrDrafts.end(), cell), _pArrDrafts.end());
         QPointer<DraftViewController> self(this);
         QPointer<MXDraftButton> mark(check);
@@ -383,8 +389,6 @@ void DraftViewController::draftDelete() {
 }
 
 void DraftViewController::finishDeleting(MXDraftButton* check, platform::View* cell) {
-    const QString path = check->dirPath();
-    if (!_pDraft->deleteDraft(path)) MX_TRACE("draft not removed [%s]", qPrintable(path));
     const int tag = check->tag();
     _pArrBtnThumb.erase(std::remove_if(_pArrBtnThumb.begin(), _pArrBtnThumb.end(),
                                        [tag](MXDraftButton* thumb) { return thumb->tag() == tag; }),

@@ -4,11 +4,11 @@
 #include "foundation/QSDeviceInfo.h"
 #include "foundation/QSGoogleAnlaytics.h"
 #include "guides/MXMaskGuideView.h"
-#include "guides/MXStartupGuideMotion.h"
 #include "guides/MXStartupGuideSteps.h"
 #include "platform/MainQueue.h"
 #include "platform/Trace.h"
 #include "platform/view/Window.h"
+#include "ui/QSAnimation.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ void MXStartupGuide::mxtouchViewTouched(MXTouchToCloseView* view) {
     view->setTouchToClose(false);  // one close per step, however often it is touched
     if (view->tag() == StartupGuideStepDrawingDemo || view->tag() == StartupGuideStepDrawAgain) stopDemonstration(view);
     QPointer<MXTouchToCloseView> closing(view);
-    MXStartupGuideMotion::dismissSubviewsWithBounce(view, [this, closing] {
+    QSAnimation::animationDismissSubviewsWithBounce(view, [this, closing] {
         if (!closing) return;
         // Only the touched step goes: a newer one shown meanwhile stays.
         if (guideBase_ == closing) {

@@ -1,79 +1,77 @@
 #include "guides/MXStartupGuideSteps.h"
 
 #include <QPointer>
-#include <cmath>
+#include <algorithm>
 
 #include "foundation/LocaleManager.h"
 #include "foundation/MXProperty.h"
 #include "foundation/QSDeviceInfo.h"
 #include "guides/MXMaskGuideView.h"
 #include "guides/MXStartupGuide.h"
-#include "guides/MXStartupGuideMotion.h"
-#include "guides/MXStartupGuidePointer.h"
 #include "platform/view/Button.h"
 #include "platform/view/Font.h"
-#include "platform/view/Label.h"
+#include "ui/QSAnimation.h"
+#include "ui/QSFonts.h"
+#include "ui/QSLabel.h"
+#include "ui/QSTriangle.h"
 
 namespace {
 
 const QColor kShade = QColor::fromRgbF(0, 0, 0, 0.7);
 
-bool usesLocaleFont() {
-    const QString locale = LocaleManager::getLocale();
-    return locale == QLatin1String("KR") || locale == QLatin1String("JP");
+// Everything a piece draws, its pointers included, in the base view's coordinates.
+QRectF drawnArea(const platform::View* piece, const platform::View* base) {
+    QRectF area = piece->convertRectTo(piece->bounds(), base);
+    for (const platform::View* part : piece->subviews()) area |= drawnArea(part, base);
+    return area;
 }
-
-// The font of guide texts: the system font for Korean and Japanese, the Latin face otherwise.
-platform::Font guideFont() {
-    if (usesLocaleFont()) return platform::Font::systemFont(QSDeviceInfo::isPad() ? 17 : 16);
-    return platform::Font(QStringLiteral("DINEngschriftStd"), 17);
-}
-
-// The font the label classes pick for the current language.
-QString localeFontName() {
-    const QString locale = LocaleManager::getLocale();
-    if (locale == QLatin1String("KR")) return QStringLiteral("AppleSDGothicNeo-Bold");
-    if (locale == QLatin1String("JP")) return QStringLiteral("HiraKakuProN-W3");
-    return QStringLiteral("DINEngschriftStd");
-}
-
-double sideMargin() { return QSDeviceInfo::isPad() ? 30 : 12; }
 
 }  // namespace
 
-QSizeF MXStartupGuideSteps::sizeOfString(const QString& text, const QString& fontName, double pointSize) {
-    const platform::Font font(fontName, pointSize);
-    const QSizeF size = font.metrics().boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft, text).size();
-    return QSizeF(std::floor(size.width() * 1.2), std::floor(size.height() * 1.2));
+double MXStartupGuideSteps::sideMargin() { return QSDeviceInfo::isPad() ? 30 : 12; }
+
+QSLabel* MXStartupGuideSteps::makeGuideBox(int textId) {
+    return QSLabel::qsLabelWithNSString(LocaleManager::stringByLocale(textId));
 }
 
-platform::Label* MXStartupGuideSteps::makeGuideBox(int textId) {
-    const QString text = LocaleManager::stringByLocale(textId);
-    const platform::Font font = guideFont();
-    auto* label = new platform::Label(QRectF(QPointF(0, 0), sizeOfString(text, font.name(), font.pointSize())));
-    label->setFont(font);
-    label->setNumberOfLines(int(text.count(QLatin1Char('\n'))) + 1);
-    label->setTextColor(Qt::white);
-    label->setTextAlignment(Qt::AlignHCenter);
-    label->setText(text);
-    return label;
-}
-
-platform::Label* MXStartupGuideSteps::makeTextBox(int textId) {
-    platform::Label* box = makeGuideBox(textId);
+QSLabel* MXStartupGuideSteps::makeTextBox(int textId) {
+    QSLabel* box = makeGuideBox(textId);
     const QSizeF text = box->bounds().size();
     box->setFrame(QRectF(0, 0, text.width() + 2 * kBoxMargin, text.height() + 2 * kBoxMargin));
     box->setBackgroundColor(kShade);
     return box;
 }
 
+QSLabel* MXStartupGuideSteps::makeFittedBox(int textId, double screenWidth) {
+    QSLabel* box = makeTextBox(textId);
+    box->wrapToWidth(screenWidth - 2 * sideMargin(), kBoxMargin);
+    return box;
+}
+
 void MXStartupGuideSteps::addPointer(platform::View* holder, const QRectF& frame, bool pointsUp) {
-    holder->addSubview(new MXStartupGuidePointer(frame, pointsUp, kShade));
+    holder->addSubview(QSTriangle::triangleWithFrame(frame, pointsUp, kShade));
+}
+
+// Moves a piece the least that brings it (pointer included) inside the screen.
+void MXStartupGuideSteps::keepOnScreen(platform::View* base, platform::View* piece) {
+    const QRectF screen = base->bounds();
+    const QRectF area = drawnArea(piece, base);
+    double dx = 0, dy = 0;
+    if (area.width() <= screen.width()) {
+        if (area.left() < screen.left()) dx = screen.left() - area.left();
+        if (area.right() > screen.right()) dx = screen.right() - area.right();
+    }
+    if (area.height() <= screen.height()) {
+        if (area.top() < screen.top()) dy = screen.top() - area.top();
+        if (area.bottom() > screen.bottom()) dy = screen.bottom() - area.bottom();
+    }
+    if (dx != 0 || dy != 0) piece->setCenter(piece->center() + QPointF(dx, dy));
 }
 
 void MXStartupGuideSteps::pop(platform::View* base, platform::View* piece, double delay) {
     base->addSubview(piece);
-    MXStartupGuideMotion::popWithBounce(piece, delay);
+    keepOnScreen(base, piece);
+    QSAnimation::animationPopWithBounce(piece, delay, {});
 }
 
 void MXStartupGuideSteps::fill(int step, MXTouchToCloseView* base, MXStartupGuide& guide) {
@@ -83,14 +81,14 @@ void MXStartupGuideSteps::fill(int step, MXTouchToCloseView* base, MXStartupGuid
         case StartupGuideStepFirstShot:
         case StartupGuideStepSecondShot:
         case StartupGuideStepOneMoreShot: {
-            platform::Label* box = makeTextBox(3346 + step - StartupGuideStepFirstShot);
+            QSLabel* box = makeFittedBox(3346 + step - StartupGuideStepFirstShot, window.width());
             box->setCenter(QPointF(window.width() / 2, 120));
             pop(base, box, 0);
             break;
         }
         case StartupGuideStepDoneHint: fillDoneHint(base); break;
         case StartupGuideStepShotPicker: {
-            platform::Label* box = makeTextBox(3351);
+            QSLabel* box = makeFittedBox(3351, window.width());
             box->setCenter(QPointF(window.width() / 2, window.height() / 2));
             pop(base, box, 0.3);
             break;
@@ -108,17 +106,19 @@ void MXStartupGuideSteps::fill(int step, MXTouchToCloseView* base, MXStartupGuid
 void MXStartupGuideSteps::fillWelcome(MXTouchToCloseView* base, MXStartupGuide& guide) {
     const double w = base->bounds().width();
     const double h = base->bounds().height();
+    const bool pad = QSDeviceInfo::isPad();
     auto* panel = new platform::View(QRectF(0, 0, w, 200));
     panel->setCenter(QPointF(w / 2, h / 2 - 100));
 
-    auto* title = new platform::Label(QRectF(0, 0, w, 60));
-    title->setFont(platform::Font(localeFontName(), QSDeviceInfo::isPad() ? 23 : 21));
+    auto* title = new QSLabel(QRectF(0, 0, w, 60));
+    title->setFont(platform::Font(QSFonts::localeFontName(), pad ? 23 : 21));
     title->setTextColor(Qt::white);
     title->setTextAlignment(Qt::AlignHCenter);
     title->setText(LocaleManager::stringByLocale(3344));
     panel->addSubview(title);
 
-    platform::Label* offer = makeGuideBox(3345);
+    QSLabel* offer = makeGuideBox(3345);
+    offer->wrapToWidth(w - 2 * sideMargin(), 0);
     offer->setCenter(QPointF(w / 2, 90));
     panel->addSubview(offer);
 
@@ -134,7 +134,9 @@ void MXStartupGuideSteps::fillWelcome(MXTouchToCloseView* base, MXStartupGuide& 
     auto* skip = new platform::Button(QRectF(0, 0, 100, 45));
     skip->setTitle(QStringLiteral("SKIP"));
     skip->setTitleColor(Qt::white);
-    skip->setCenter(QPointF(w / 2, h - 170));
+    // On the tablet the shutter sits where the phone leaves room for SKIP: there SKIP goes
+    // under the panel instead.
+    skip->setCenter(pad ? QPointF(w / 2, h / 2 + 60) : QPointF(w / 2, h - 170));
     skip->addAction(platform::TouchUpInside, [&guide](platform::Control*) { guide.btnGuideSkipClicked(); });
     base->addSubview(skip);
 }
@@ -142,7 +144,7 @@ void MXStartupGuideSteps::fillWelcome(MXTouchToCloseView* base, MXStartupGuide& 
 void MXStartupGuideSteps::fillDoneHint(MXTouchToCloseView* base) {
     const double w = base->bounds().width();
     const double h = base->bounds().height();
-    platform::Label* box = makeTextBox(3349);
+    QSLabel* box = makeFittedBox(3349, w);
     const QSizeF b = box->bounds().size();
     auto* container = new platform::View(QRectF(0, 0, b.width() + 24, b.height() + 70));
     const double cw = container->bounds().width();
@@ -162,7 +164,7 @@ void MXStartupGuideSteps::fillBoxWithPointer(int step, MXTouchToCloseView* base)
     const double w = base->bounds().width();
     const double h = base->bounds().height();
     const bool pad = QSDeviceInfo::isPad();
-    platform::Label* box = makeTextBox(step == StartupGuideStepPreviewHint ? 3356 : 3354);
+    QSLabel* box = makeFittedBox(step == StartupGuideStepPreviewHint ? 3356 : 3354, w);
     const QSizeF b = box->bounds().size();
     if (step == StartupGuideStepNextPicture) {
         box->setCenter(QPointF(w / 2, h - 156));
@@ -189,22 +191,27 @@ void MXStartupGuideSteps::fillDemonstration(int step, MXTouchToCloseView* base, 
         container->addSubview(demo);
         base->setUserData(demo);
     }
+    // The container's texts keep its margins.
+    const double textWidth = size.width() - 2 * kBoxMargin;
     if (drawAgain) {
-        platform::Label* label = makeGuideBox(3355);
+        QSLabel* label = makeGuideBox(3355);
+        label->wrapToWidth(textWidth, 0);
         label->setCenter(QPointF(120, 40));
         container->addSubview(label);
     } else {
-        platform::Label* outline = makeGuideBox(3352);
+        QSLabel* outline = makeGuideBox(3352);
+        outline->wrapToWidth(textWidth, 0);
         outline->setCenter(QPointF(size.width() / 2, outline->bounds().height()));
         container->addSubview(outline);
-        platform::Label* next = makeGuideBox(3353);
+        QSLabel* next = makeGuideBox(3353);
+        next->wrapToWidth(textWidth, 0);
         next->setCenter(QPointF(size.width() / 2, size.height() - next->bounds().height()));
         container->addSubview(next);
     }
     container->setCenter(base->bounds().center());
     base->addSubview(container);
     QPointer<MXTouchToCloseView> step_base(base);
-    MXStartupGuideMotion::popWithBounce(container, drawAgain ? 0 : 0.3,
+    QSAnimation::animationPopWithBounce(container, drawAgain ? 0 : 0.3,
                                         [&guide, step_base] { guide.startDemonstration(step_base); });
 }
 
@@ -213,20 +220,25 @@ void MXStartupGuideSteps::fillResult(MXTouchToCloseView* base, MXStartupGuide& g
     const double h = base->bounds().height();
     const bool pad = QSDeviceInfo::isPad();
     const double m = sideMargin();
+    const double room = w - 2 * m;
 
-    platform::Label* save = makeTextBox(3358);
+    QSLabel* save = makeTextBox(3358);
     save->setFrame(QRectF(0, 0, 140, 50));
     save->setCenter(QPointF(w - 70 - m, 25 + m + (pad ? 59 : 46)));
     addPointer(save, QRectF(110, -40, 20, 40), true);
 
-    platform::Label* tools = makeTextBox(3359);
+    QSLabel* tools = makeTextBox(3359);
     tools->setFrame(QRectF(0, 0, tools->bounds().width(), 90));
+    tools->wrapToWidth(room, kBoxMargin);
     tools->setCenter(base->bounds().center());
 
-    platform::Label* filters = makeTextBox(3360);
+    QSLabel* filters = makeTextBox(3360);
     filters->setFrame(QRectF(0, 0, filters->bounds().width(), 60));
-    filters->setCenter(QPointF(w / 2, h - (pad ? 87 : 67) - 30 - m));
-    addPointer(filters, QRectF(filters->bounds().width() - 40, 60, 20, 40), false);
+    filters->wrapToWidth(room, kBoxMargin);
+    const QSizeF g = filters->bounds().size();
+    // A box grown in height keeps its bottom, and so its pointer, where the rule puts them.
+    filters->setCenter(QPointF(w / 2, h - (pad ? 87 : 67) - 30 - m - (g.height() - 60) / 2));
+    addPointer(filters, QRectF(g.width() - 40, g.height(), 20, 40), false);
 
     for (platform::View* piece : {static_cast<platform::View*>(save), static_cast<platform::View*>(tools),
                                   static_cast<platform::View*>(filters)}) {

@@ -106,7 +106,12 @@ void WhatsNewView::slideInFromBottom() {
 }
 
 void WhatsNewView::fillTexts() {
-    if (_pPage) _pPage->setNumberOfPages(3);
+    if (_pPage) {
+        _pPage->setNumberOfPages(3);
+        // The pages lie on a light ground: dark dots, the current one in the panel's orange.
+        _pPage->setPageIndicatorColor(QColor(0, 0, 0, 60));
+        _pPage->setCurrentPageIndicatorColor(QColor(249, 172, 4));
+    }
     for (int page = 0; page < 3; ++page) {
         QSTextView* text = pLbNews(page);
         if (!text) continue;

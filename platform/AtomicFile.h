@@ -17,6 +17,11 @@ public:
     // by a crash); listings leave these out.
     static bool isTemporaryName(const QString& fileName);
 
+    // Removes the temporaries in `folder` (and its subfolders when `recursive`) that belong to
+    // no write under way in any process: a write holds a lock on its temporary until it is in
+    // place. Returns how many were removed.
+    static int removeLeftovers(const QString& folder, bool recursive);
+
     // Test seam: called before each write is committed; returning true makes that write fail
     // as a full disk would (the temporary file is discarded).
     using FaultInjector = std::function<bool(const QString& path)>;

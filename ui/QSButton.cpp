@@ -154,16 +154,26 @@ void QSButton::animateCenterLayer(double duration, double delay, AnimationCurve 
         });
 }
 
+// Half a turn about the vertical axis that ends with the face as drawn: a quarter turn to the
+// edge, where the face is unseen, then from the other edge back to the front, so the picture is
+// never left mirrored.
+void QSButton::halfTurn(double delay, double quarterSeconds, AnimationCurve in, AnimationCurve out,
+                        std::function<void()> atEdge, std::function<void()> then) {
+    animateCenterLayer(quarterSeconds, delay, in, LayerTransform::rotation(M_PI / 2, Qt::YAxis),
+                       [this, quarterSeconds, out, atEdge = std::move(atEdge), then = std::move(then)] {
+                           if (atEdge) atEdge();
+                           setCenterLayerAtOnce(LayerTransform::rotation(-M_PI / 2, Qt::YAxis));
+                           animateCenterLayer(quarterSeconds, 0, out, LayerTransform::identity(), then);
+                       });
+}
+
 void QSButton::flipCenterImage(const Image& image, double delay, double scale) {
     if (!_pImgCenter) return;
     Animator::shared().removeAllAnimations(_pImgCenter);
-    animateCenterLayer(0.1, delay, AnimationCurve::Linear, LayerTransform::rotation(M_PI / 2, Qt::YAxis),
-                       [this, image, scale] {
-                           setImageView(_pImgCenter, image, frame(), scale);
-                           animateCenterLayer(0.1, 0, AnimationCurve::Linear,
-                                              LayerTransform::rotation(M_PI, Qt::YAxis),
-                                              [this, image, scale] { finishFlip(image, scale); });
-                       });
+    halfTurn(
+        delay, 0.1, AnimationCurve::Linear, AnimationCurve::Linear,
+        [this, image, scale] { setImageView(_pImgCenter, image, frame(), scale); },
+        [this, image, scale] { finishFlip(image, scale); });
 }
 
 void QSButton::finishFlip(const Image& image, double scale) {
@@ -177,15 +187,16 @@ void QSButton::flipCenterImage360(const Image& image) {
     if (!_pImgCenter) return;
     Animator::shared().removeAllAnimations(_pImgCenter);
     setCenterLayerAtOnce(LayerTransform::identity());
-    animateCenterLayer(0.2, 0, AnimationCurve::EaseOut, LayerTransform::rotation(M_PI, Qt::YAxis), [this, image] {
+    // Two half turns, the new image coming in between them.
+    halfTurn(0, 0.1, AnimationCurve::EaseIn, AnimationCurve::Linear, {}, [this, image] {
         setImageView(_pImgCenter, image, frame(), kDefaultImageScale);
-        animateCenterLayer(0.2, 0, AnimationCurve::EaseOut, LayerTransform::rotation(2 * M_PI, Qt::YAxis));
+        halfTurn(0, 0.1, AnimationCurve::Linear, AnimationCurve::EaseOut, {}, {});
     });
 }
 
 void QSButton::flipCenterImageSelf() {
     setCenterLayerAtOnce(LayerTransform::identity());
-    animateCenterLayer(0.2, 0.3, AnimationCurve::EaseOut, LayerTransform::rotation(M_PI, Qt::YAxis));
+    halfTurn(0.3, 0.1, AnimationCurve::EaseIn, AnimationCurve::EaseOut, {}, {});
 }
 
 void QSButton::rotateButtonDuration(double seconds, double angle) {

@@ -53,7 +53,8 @@ public:
     platform::ImageView* pImgCenterView() const { return _pImgCenter; }
     void setPImgCenterView(platform::ImageView* view) { _pImgCenter = view; }
 
-    // Centre image animations.
+    // Centre image animations. A turn about the vertical axis ends with the face as drawn, never
+    // mirrored: it turns to the edge, and from the other edge back to the front.
     void flipCenterImage(const platform::Image& image, double delay = 0, double scale = kDefaultImageScale);
     void flipCenterImage360(const platform::Image& image);
     void flipCenterImageSelf();
@@ -105,6 +106,8 @@ private:
                             const platform::LayerTransform& to, std::function<void()> then = {});
     void setCenterLayerAtOnce(const platform::LayerTransform& transform);
     void finishFlip(const platform::Image& image, double scale);
+    void halfTurn(double delay, double quarterSeconds, platform::AnimationCurve in, platform::AnimationCurve out,
+                  std::function<void()> atEdge, std::function<void()> then);
 
     platform::View* captionContainer_ = nullptr;
 };

@@ -76,4 +76,26 @@ int QSLabel::getLinefeedInNSString(const QString& text) {
     return count;
 }
 
+void QSLabel::setTextInset(double inset) {
+    textInset_ = std::max(0.0, inset);
+    setNeedsDisplay();
+}
+
+void QSLabel::wrapToWidth(double maxWidth, double inset) {
+    const QRectF frame = this->frame();
+    if (frame.width() <= maxWidth) return;
+    const double textWidth = std::max(1.0, maxWidth - 2 * inset);
+    const QSizeF wrapped = platform::TextBlock(text(), font(), textWidth, 0).size();
+    const double height = std::max(frame.height(), std::floor(wrapped.height() * 1.2) + 2 * inset);
+    const QPointF centre = center();
+    setBounds(QRectF(0, 0, maxWidth, height));
+    setCenter(centre);
+    setTextInset(inset);
+    setNumberOfLines(0);
+}
+
+void QSLabel::draw(QPainter* painter, const QRectF& bounds) {
+    platform::Label::draw(painter, bounds.adjusted(textInset_, textInset_, -textInset_, -textInset_));
+}
+
 void QSLabel::setMeasureForTesting(Measure measure) { measureOverride() = std::move(measure); }

@@ -109,10 +109,7 @@ void applyControl(View* view, const QJsonObject& d, const Outlets& outlets) {
     if (!button) return;
     if (d.contains("title")) button->setTitle(d["title"].toString());
     if (auto color = LayoutValues::color(d["titleColor"])) button->setTitleColor(*color);
-    if (auto font = LayoutValues::font(d["font"])) {
-        button->titleLabel()->setFont(*font);
-        button->setNeedsLayout();  // the title takes the width of the new face
-    }
+    if (auto font = LayoutValues::font(d["font"])) button->titleLabel()->setFont(*font);
     if (d.contains("image")) button->setImage(BundleImages::named(d["image"].toString()));
     if (d.contains("selectedImage")) button->setImage(BundleImages::named(d["selectedImage"].toString()), StateSelected);
     if (d.contains("highlightedImage")) {

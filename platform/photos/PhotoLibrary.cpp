@@ -3,12 +3,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <mutex>
 #include <thread>
 #include <QImageReader>
 
 #include "platform/AppPaths.h"
+#include "platform/AtomicFile.h"
 #include "platform/JpegCodec.h"
 #include "platform/PictureBounds.h"
 #include "platform/Trace.h"
@@ -89,10 +89,11 @@ QString PhotoLibrary::saveNow(const Image& picture, QString* savedPath) {
     const QDir folder(AppPaths::photoLibrary());
     if (!QDir().mkpath(folder.path())) return QStringLiteral("The picture folder cannot be made");
     const QString path = freshPath(folder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    // Written as every file of ours is, so that what a crash leaves is known for a leftover.
+    QString error;
+    if (!AtomicFile::write(path, bytes, &error)) {
         MX_TRACE_FAILED();
-        return QStringLiteral("The picture could not be written: %1").arg(file.errorString());
+        return QStringLiteral("The picture could not be written: %1").arg(error);
     }
     if (savedPath) *savedPath = path;
     return QString();

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <memory>
 
 #include "platform/Image.h"
 #include "platform/view/Font.h"
@@ -16,7 +17,8 @@ class ViewController;
 
 // A stand-in for the print-ordering component: a navigation of its own screens that starts at
 // product selection with the one picture it is given. It takes no orders: no addresses, log-ins
-// or payments are collected or kept.
+// or payments are collected or kept. Its first screen's cancel control and the Escape key leave
+// it, back to the screen that presented it.
 class PrintOrderComponent {
 public:
     PrintOrderComponent();
@@ -43,11 +45,14 @@ public:
     void showScreen(PrintScreen* screen);
     void showPopUp(View* popUp, const QString& kind);
     PrintScreen* topScreen() const;
+    // Leaves the component: dismisses its navigation from the screen presenting it.
+    void close();
 
 private:
     PrintOrderDelegate* delegate_ = nullptr;
     PrintScreen* productSelection_ = nullptr;
-    NavigationController* navigation_ = nullptr;
+    QPointer<NavigationController> navigation_;
+    std::unique_ptr<QObject> escapeWatcher_;
     Image picture_;
     QColor barTint_;
     QColor titleColour_;

@@ -19,12 +19,24 @@ Image darkened(const Image& image) {
     return Image(pixels, image.scale(), image.orientation());
 }
 
+// The title is laid out by its size, so a new face lays the button out again.
+class TitleLabel : public Label {
+public:
+    explicit TitleLabel(Button* button) : button_(button) {}
+
+protected:
+    void fontChanged() override { button_->setNeedsLayout(); }
+
+private:
+    Button* button_;
+};
+
 }  // namespace
 
 Button::Button(const QRectF& frame) : Control(frame) {
     background_ = new ImageView();
     imageView_ = new ImageView();
-    titleLabel_ = new Label();
+    titleLabel_ = new TitleLabel(this);
     titleLabel_->setTextAlignment(Qt::AlignHCenter);
     titleLabel_->setFont(Font::boldSystemFont(15));
     addSubview(background_);

@@ -11,6 +11,7 @@ void TextContentView::setText(const QString& text) {
 void TextContentView::setFont(const Font& font) {
     font_ = font;
     setNeedsDisplay();
+    fontChanged();
 }
 
 void TextContentView::setTextColor(const QColor& color) {

@@ -25,6 +25,10 @@ public:
     Qt::Alignment textAlignment() const { return alignment_; }
     void setTextAlignment(Qt::Alignment alignment);
 
+protected:
+    // After a new font: for owners that lay the text out by its size.
+    virtual void fontChanged() {}
+
 private:
     QString text_;
     Font font_;

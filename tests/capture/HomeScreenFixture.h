@@ -15,6 +15,7 @@
 #include "platform/view/View.h"
 #include "tests/platform/support/ScreenFixture.h"
 #include "tests/support/MainQueuePump.h"
+#include "tests/support/ScopedAnalyticsEndpoint.h"
 
 namespace testing_support {
 
@@ -26,6 +27,8 @@ public:
     enum class Launch { Again, First, Updated };
 
 protected:
+    ScopedAnalyticsEndpoint analyticsEndpoint_;
+
     void SetUp() override {
         ScreenFixture::SetUp();
         platform::DesktopServices::setHandler(

@@ -5,6 +5,7 @@
 #include "capture/MakeViewController.h"
 #include "capture/RetakePopupViewController.h"
 #include "editor/MaskViewContainer.h"
+#include "editor/MXComposeEstimate.h"
 #include "editor/MaskViewController.h"
 #include "editor/QSMaskView.h"
 #include "foundation/MXProperty.h"
@@ -21,7 +22,10 @@
 #include "tests/editor/ShotFiles.h"
 #include "tests/support/MainQueuePump.h"
 #include "ui/QSButton.h"
+#include "ui/QSProgressBar.h"
 #include "ui/QSShadeButton.h"
+
+#include <atomic>
 
 using namespace mask_test;
 
@@ -57,6 +61,8 @@ protected:
     }
     void TearDown() override {
         window.reset();
+        MXComposeEstimate::shared().reset();
+        QSProgressBar::sharedInstance().set_totalEstimatedTime(QSProgressBar::kDefaultEstimatedTime);
         MXProperty::sharedInstance().setLoadedPhoto(false);
     }
 
@@ -200,6 +206,53 @@ TEST_F(MaskEditorScreen, NextComposesTheShotsWithTheLastStrokeAndOpensTheResult)
     ASSERT_FALSE(engine.pushes().empty());
     EXPECT_EQ(engine.pushes().back().slot, 1);  // the stroke reached the engine before composing
     EXPECT_TRUE(screen->pMaskView()->imageView()->image().isNull());
+}
+
+// The overlay's bar runs at this machine's pace: first from the shots' pixels at the measured
+// rate, then from what the last composition took (here decided by a fake clock that each fake
+// composition moves on), scaled by the pixels of the shots at hand.
+TEST_F(MaskEditorScreen, NextPacesTheProgressBarByTheLastCompositionHere) {
+    auto now = std::make_shared<std::atomic<double>>(0.0);
+    MXComposeEstimate::shared().setClock([now] { return now->load(); });
+    open("phone5");
+    MaskViewComposer composer;
+    composer.doProcess = [now](const QStringList& paths) {
+        now->store(now->load() + 0.125 * paths.size());
+        return true;
+    };
+    composer.makeFilterThumbnails = [](const platform::Image&) {};
+    screen->setComposer(composer);
+    prepareShots(2);
+    const long long twoShots = 2LL * 128 * 160;
+    EXPECT_EQ(MXComposeEstimate::pixelsOf(screen->pImageArray()), twoShots);
+    const double expectedSeconds[] = {MXComposeEstimate::shared().secondsFor(twoShots), 0.25};
+    for (size_t run = 0; run < std::size(expectedSeconds); ++run) {
+        tap(screen->pBtnNext());
+        EXPECT_DOUBLE_EQ(QSProgressBar::sharedInstance()._totalEstimatedTime(), expectedSeconds[run]) << run;
+        EXPECT_EQ(QSProgressBar::sharedInstance().targetProgress(), 99);
+        ASSERT_TRUE(testing_support::pumpUntil([&] { return container.composed.size() == run + 1; }));
+        EXPECT_EQ(QSProgressBar::sharedInstance().getCurrentProgress(), 100);
+    }
+    // Three shots of the same size: half as long again.
+    prepareShots(3);
+    tap(screen->pBtnNext());
+    EXPECT_DOUBLE_EQ(QSProgressBar::sharedInstance()._totalEstimatedTime(), 0.375);
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return container.composed.size() == 3; }));
+}
+
+TEST(MXComposeEstimateRate, MeasuredRateScalesWithThePixelsWithinBounds) {
+    MXComposeEstimate estimate;
+    const std::pair<long long, double> cases[] = {
+        {6LL * 4032 * 3024, 6 * 4032 * 3024 * MXComposeEstimate::kMeasuredSecondsPerMegapixel / 1e6},
+        {2LL * 128 * 160, MXComposeEstimate::kShortest},
+        {0, MXComposeEstimate::kShortest},
+        {100LL * 1000 * 1000 * 1000, MXComposeEstimate::kLongest},
+    };
+    for (const auto& [pixels, seconds] : cases) EXPECT_DOUBLE_EQ(estimate.secondsFor(pixels), seconds) << pixels;
+    estimate.record(1000 * 1000, 0.5);
+    EXPECT_DOUBLE_EQ(estimate.secondsFor(4 * 1000 * 1000), 2.0);
+    estimate.record(1000 * 1000, 0);  // a composition that took no measurable time teaches nothing
+    EXPECT_DOUBLE_EQ(estimate.secondsFor(4 * 1000 * 1000), 2.0);
 }
 
 TEST_F(MaskEditorScreen, ConfirmedBackEmptiesTheStripAndHandsTheSelectionBack) {

@@ -23,6 +23,8 @@ void ResultScreenFixture::TearDown() {
     navigation = nullptr;
     screen = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The screens of the other suites run on real time.
+    platform::Clock::shared().setStepped(false);
 }
 
 void ResultScreenFixture::useProfile(const char* name) {

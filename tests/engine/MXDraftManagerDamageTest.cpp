@@ -11,6 +11,7 @@
 
 #include "platform/AtomicFile.h"
 #include "tests/engine/DraftStoreFixture.h"
+#include "tests/support/CraftedJpeg.h"
 
 namespace {
 
@@ -210,9 +211,11 @@ TEST_P(DraftDamageTest, ADamagedDraftIsSkippedReportedAndKept) {
 INSTANTIATE_TEST_SUITE_P(
     Damage, DraftDamageTest,
     ::testing::Values(
-        DamageCase{"MissingPreview", [](const QString& d) { QFile::remove(d + "/preview/preview.jpg"); }, "no preview"},
-        DamageCase{"PreviewNotAPicture", [](const QString& d) { overwrite(d + "/preview/preview.jpg", "not a picture"); },
-                   "the preview does not decode"},
+        DamageCase{"ShotNotAPicture", [](const QString& d) { overwrite(d + "/original/2_o.dat", "not a picture"); },
+                   "shot 2_o.dat is not a picture a camera gives"},
+        DamageCase{"ShotOfNoCameraSize",
+                   [](const QString& d) { overwrite(d + "/original/1_o.dat", testing_support::jpegClaiming({1, 65500})); },
+                   "shot 1_o.dat is not a picture a camera gives"},
         DamageCase{"TruncatedMask", [](const QString& d) { QFile(d + "/mask/3_m.dat").resize(1000); },
                    "mask 3_m.dat of 1000 bytes"},
         DamageCase{"MaskOfNoShot", [](const QString& d) { QFile::copy(d + "/mask/3_m.dat", d + "/mask/4_m.dat"); },
@@ -226,13 +229,78 @@ INSTANTIATE_TEST_SUITE_P(
                    "no mask folder"}),
     [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.label); });
 
+// The preview is only the browser's picture: the draft is listed without it, opens and deletes.
+TEST_F(DraftStoreFixture, ADraftWithoutAReadablePreviewIsListedWithoutOne) {
+    shootInstance(kShots);
+    paintSlots({1, 2});
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(saveDraft(kSaveDay, kShots));
+    QFile::remove(absolute("draft/20140106/1/preview/preview.jpg"));
+    overwrite(absolute("draft/20140106/2/preview/preview.jpg"), "not a picture");
+
+    const auto drafts = store_->loadDraftDatas();
+    ASSERT_EQ(drafts.size(), 3u);
+    EXPECT_TRUE(drafts[0]->preview().isNull());
+    EXPECT_TRUE(drafts[1]->preview().isNull());
+    EXPECT_FALSE(drafts[2]->preview().isNull());
+    EXPECT_TRUE(traced("draft listed without a preview [draft/20140106/1]: no preview"));
+    EXPECT_TRUE(traced("draft listed without a preview [draft/20140106/2]: the preview does not decode"));
+    for (const char* draft : {"draft/20140106/1", "draft/20140106/2"}) {
+        EXPECT_EQ(store_->draftShotPaths(draft).size(), 3) << draft;
+        EXPECT_EQ(store_->loadDraftMaskList(draft)[1], maskBytes(1)) << draft;
+        EXPECT_TRUE(store_->deleteDraft(draft)) << draft;
+    }
+    EXPECT_EQ(listedPaths(), QStringList({"draft/20140106/3"}));
+}
+
+// ---- what interrupted saves leave ---------------------------------------------------------
+
+// A crash during a save leaves its hidden staging folder, with a partial temporary inside; a
+// crash during any write leaves a temporary beside its target. The next listing removes both.
+TEST_F(DraftStoreFixture, TheNextListingRemovesWhatInterruptedSavesLeft) {
+    shootInstance(kShots);
+    ASSERT_TRUE(saveDraft(kSaveDay, kShots));
+    for (const char* folder : {"draft/20140106/.incomplete-2/original", "draft/20140107/.incomplete-1-1/mask"}) {
+        ASSERT_TRUE(QDir().mkpath(absolute(folder)));
+    }
+    writeFile("draft/20140106/.incomplete-2/original/.1_o.dat.mxtmp-0badf00d", "partial");
+    writeFile("draft/20140106/.incomplete-2/original/1_o.dat", "whole");
+    writeFile("draft/20140106/1/thumb/.2_t.dat.mxtmp-12345678", "partial");
+    const QByteArray kept = readFile("draft/20140106/1/thumb/2_t.dat");
+
+    EXPECT_EQ(listedPaths(), QStringList({"draft/20140106/1"}));
+
+    EXPECT_EQ(entries("draft/20140106"), QStringList({"1"}));
+    EXPECT_TRUE(entries("draft/20140107").isEmpty());
+    EXPECT_EQ(entries("draft/20140106/1/thumb"), QStringList({"1_t.dat", "2_t.dat", "3_t.dat"}));
+    EXPECT_EQ(readFile("draft/20140106/1/thumb/2_t.dat"), kept);
+    EXPECT_TRUE(traced("removed the staging folder of an interrupted save [draft/20140106/.incomplete-2]"));
+    EXPECT_EQ(store_->removeLeftovers(), 0) << "nothing left the second time";
+}
+
+// A listing while a save is under way (the browser opened during a save) leaves that save alone.
+TEST_F(DraftStoreFixture, AListingDuringASaveLeavesTheSaveUnderWayAlone) {
+    shootInstance(kShots);
+    paintSlots({1});
+    int listings = 0;
+    platform::AtomicFile::setFaultInjector([&](const QString&) {
+        store_->loadDraftDatas();
+        ++listings;
+        return false;
+    });
+    ASSERT_TRUE(saveDraft(kSaveDay, kShots));
+    platform::AtomicFile::setFaultInjector({});
+    EXPECT_EQ(listings, 1 + 3 * 2 + 1);
+    EXPECT_EQ(listedPaths(), QStringList({"draft/20140106/1"}));
+    EXPECT_EQ(store_->draftShotPaths("draft/20140106/1").size(), 3);
+}
+
 using DraftJunkTest = DraftStoreFixture;
 
 TEST_F(DraftJunkTest, FoldersAndFilesWithForeignNamesAreSkippedAndKept) {
     shootInstance(kShots);
     ASSERT_TRUE(saveDraft(kSaveDay, kShots));
     for (const char* folder : {"draft/notes", "draft/2014-01-05", "draft/201401050", "draft/20140106/07",
-                               "draft/20140106/abc", "draft/20140106/.incomplete-4", "draft/20140106/0"}) {
+                               "draft/20140106/abc", "draft/20140106/.hidden-4", "draft/20140106/0"}) {
         ASSERT_TRUE(QDir().mkpath(absolute(folder)));
     }
     writeFile("draft/20140107", "a file, not a day");
@@ -245,7 +313,7 @@ TEST_F(DraftJunkTest, FoldersAndFilesWithForeignNamesAreSkippedAndKept) {
                                 "not a date folder, skipped [draft/201401050]",
                                 "not a date folder, skipped [draft/20140107]",
                                 "not a draft folder, skipped [draft/20140106/07]",
-                                "not a draft folder, skipped [draft/20140106/.incomplete-4]",
+                                "not a draft folder, skipped [draft/20140106/.hidden-4]",
                                 "not a draft folder, skipped [draft/20140106/5]",
                                 "stray file ignored [draft/20140106/1/original/.hidden]"}) {
         EXPECT_TRUE(traced(skipped)) << skipped;

@@ -83,19 +83,41 @@ INSTANTIATE_TEST_SUITE_P(Previews, DraftMaskSizeTest,
                          ::testing::Values(PreviewCase{"Small", 320, 426}, PreviewCase{"Large", 640, 852}),
                          [](const ::testing::TestParamInfo<PreviewCase>& info) { return std::string(info.param.label); });
 
-TEST_F(DraftSaveTest, MasksOfTheOtherPreviewSizeAreNotReadBackButTheDraftStaysListed) {
-    previewBytes_ = 320 * 426;
-    shootInstance({"1", "2"});
-    paintSlots({1});
-    ASSERT_TRUE(saveDraft(kDay, {"1", "2"}));
+// A mask painted over the left half, as a preview of `size` holds it.
+QByteArray leftHalfMask(QSize size) {
+    QByteArray mask(qsizetype(size.width()) * size.height(), char(0));
+    for (int y = 0; y < size.height(); ++y) std::fill_n(mask.data() + qsizetype(y) * size.width(), size.width() / 2, char(255));
+    return mask;
+}
 
-    previewBytes_ = 640 * 852;
-    const QList<QByteArray> masks = store_->loadDraftMaskList("draft/20131220/1");
-    ASSERT_EQ(masks.size(), 6);
-    for (const QByteArray& mask : masks) EXPECT_TRUE(mask.isEmpty());
-    EXPECT_TRUE(traced("mask ignored [draft/20131220/1/mask/2_m.dat]: 136320 bytes, the preview needs 545280"));
-    EXPECT_EQ(listedPaths(), QStringList({"draft/20131220/1"}));
-    EXPECT_EQ(store_->draftShotPaths("draft/20131220/1").size(), 2);
+// Drafts saved on a device of the other preview size open with their masks scaled, not lost.
+TEST_F(DraftSaveTest, MasksOfTheOtherPreviewSizeAreScaledToThisOne) {
+    const QSize small(320, 426), large(640, 852);
+    for (const auto& [saved, current] : {std::pair{small, large}, std::pair{large, small}}) {
+        SCOPED_TRACE(saved.width());
+        previewBytes_ = saved.width() * saved.height();
+        shootInstance({"1", "2"});
+        paintSlots({1});
+        const QByteArray painted = leftHalfMask(saved);
+        std::copy(painted.begin(), painted.end(), buffers_[1].begin());
+        ASSERT_TRUE(saveDraft(kDay, {"1", "2"}));
+        const QString draft = listedPaths().back();
+
+        previewBytes_ = current.width() * current.height();
+        const QList<QByteArray> masks = store_->loadDraftMaskList(draft);
+        ASSERT_EQ(masks.size(), 6);
+        ASSERT_EQ(masks[1].size(), previewBytes_);
+        // The painted half stays painted; only the seam between the halves may blend.
+        const QByteArray expected = leftHalfMask(current);
+        int differing = 0;
+        for (qsizetype i = 0; i < expected.size(); ++i) differing += masks[1][i] != expected[i];
+        EXPECT_LE(differing, 2 * current.height());
+        EXPECT_TRUE(masks[0].isEmpty());
+        EXPECT_EQ(store_->draftShotPaths(draft).size(), 2);
+    }
+    // A mask of no preview's size is still left out.
+    writeFile("draft/20131220/1/mask/2_m.dat", QByteArray(1000, char(255)));
+    EXPECT_TRUE(store_->loadDraftMaskList("draft/20131220/1")[1].isEmpty());
 }
 
 TEST_F(DraftSaveTest, RefusesPictureLessOrOversizedShotListsAndForeignMaskSizes) {

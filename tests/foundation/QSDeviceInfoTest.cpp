@@ -100,14 +100,18 @@ TEST(DeviceMemory, SizesAbove4GiBAreNotCutTo32Bits) {
     platform::DeviceProfile::setCurrent(platform::DeviceProfile::defaultProfile());
 }
 
-TEST(DeviceFrame, IsTakenWhenTheInstanceIsMade) {
+// An instance keeps the frame of the profile it was made with; the shared one is the screen of
+// the process's profile (fixed while the application runs; tests switch it).
+TEST(DeviceFrame, IsTakenWhenTheInstanceIsMadeAndTheSharedOneIsTheProcessScreen) {
     const platform::DeviceProfile* pad = platform::DeviceProfile::named("pad");
     ASSERT_NE(pad, nullptr);
     QSDeviceInfo& shared = QSDeviceInfo::sharedInstance();
     EXPECT_EQ(&shared, &QSDeviceInfo::sharedInstance());
-    const QRectF frame = shared.getWinFrame();
+    const QSDeviceInfo made(platform::DeviceProfile::defaultProfile());
+    EXPECT_EQ(shared.getWinFrame(), platform::DeviceProfile::defaultProfile().screenBounds());
     platform::DeviceProfile::setCurrent(*pad);
-    EXPECT_EQ(QSDeviceInfo::sharedInstance().getWinFrame(), frame);
+    EXPECT_EQ(made.getWinFrame(), platform::DeviceProfile::defaultProfile().screenBounds());
+    EXPECT_EQ(QSDeviceInfo::sharedInstance().getWinFrame(), QRectF(0, 0, 768, 1024));
     platform::DeviceProfile::setCurrent(platform::DeviceProfile::defaultProfile());
 }
 

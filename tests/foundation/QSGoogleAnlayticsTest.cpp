@@ -14,6 +14,7 @@
 #include "platform/UserDefaults.h"
 #include "tests/foundation/LoopbackHttpServer.h"
 #include "tests/support/MainQueuePump.h"
+#include "tests/support/ScopedAnalyticsEndpoint.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -151,14 +152,40 @@ TEST_F(AnalyticsClientTest, QueueKeepsTheNewestHitsUpToItsBound) {
     EXPECT_EQ(fieldsOf(client->pendingHits().last()).queryItemValue("cd"), "Screen8");
 }
 
-TEST_F(AnalyticsClientTest, WithoutAnEndpointNothingIsSent) {
+// With no endpoint every screen view would otherwise pile up in memory and in the settings.
+TEST_F(AnalyticsClientTest, WithoutAnEndpointNothingIsKeptStoredSentOrPrinted) {
+    enqueueViews(2);
+    std::vector<std::string> traces;
+    platform::Trace::setSink([&](const std::string& line) { traces.push_back(line); });
     client->setEndpoint(QUrl());
+    EXPECT_EQ(client->pendingHitCount(), 0) << "what was queued for the endpoint goes with it";
     client->setDispatchInterval(20.0);
-    enqueueViews(3);
+    client->setMaxPendingHits(5);
+    enqueueViews(3000);
     platform::Clock::shared().advance(60.0);
     testing_support::drainMainQueue(50);
+    client->persistPendingHits();
+    platform::Trace::setSink({});
     EXPECT_TRUE(server.requests().empty());
-    EXPECT_EQ(client->pendingHitCount(), 3);
+    EXPECT_EQ(client->pendingHitCount(), 0);
+    EXPECT_FALSE(platform::UserDefaults(dir.file("settings.ini")).contains(QSGoogleAnlayticsClient::kPendingHitsKey));
+    EXPECT_TRUE(traces.empty());
+    // Hits an earlier run stored are dropped from the settings at start.
+    defaults->setObject(QSGoogleAnlayticsClient::kPendingHitsKey, QStringList({"v=1&t=screenview"}));
+    QSGoogleAnlayticsClient nextRun(*defaults);
+    EXPECT_EQ(nextRun.pendingHitCount(), 0);
+    EXPECT_FALSE(defaults->contains(QSGoogleAnlayticsClient::kPendingHitsKey));
+}
+
+TEST_F(AnalyticsClientTest, AFullQueueDropsTheOldestQuietlyWithOneTrace) {
+    std::vector<std::string> traces;
+    platform::Trace::setSink([&](const std::string& line) { traces.push_back(line); });
+    client->setMaxPendingHits(5);
+    enqueueViews(500);
+    platform::Trace::setSink({});
+    EXPECT_EQ(client->pendingHitCount(), 5);
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_NE(traces[0].find("analytics queue full at 5 hits"), std::string::npos) << traces[0];
 }
 
 TEST_F(AnalyticsClientTest, ZeroIntervalStopsTheAutomaticDispatch) {
@@ -195,6 +222,7 @@ TEST_F(AnalyticsClientTest, HitsCarryTrackerClientAndFields) {
 TEST_F(AnalyticsClientTest, ClientIdAndUnsentHitsLastAcrossRuns) {
     const QString clientId = defaults->getObject(QSGoogleAnlayticsClient::kClientIdKey).toString();
     EXPECT_FALSE(clientId.isEmpty());
+    defaults->setObject(QSGoogleAnlayticsClient::kEndpointKey, client->endpoint().toString());
     enqueueViews(2);
     client->persistPendingHits();
     client.reset();
@@ -226,6 +254,8 @@ TEST_F(AnalyticsClientTest, UncaughtExceptionIsKeptForTheNextRun) {
 
 class AnalyticsWrapperTest : public ::testing::Test {
 protected:
+    testing_support::ScopedAnalyticsEndpoint endpoint_;
+
     void SetUp() override {
         QSGoogleAnlayticsClient& shared = QSGoogleAnlayticsClient::sharedInstance();
         shared.setDefaultTracker(shared.trackerWithTrackingId("UA-WRAPPER-1"));

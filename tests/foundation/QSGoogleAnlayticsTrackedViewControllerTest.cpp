@@ -8,6 +8,7 @@
 #include "platform/controller/NavigationController.h"
 #include "platform/view/View.h"
 #include "platform/view/Window.h"
+#include "tests/support/ScopedAnalyticsEndpoint.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ QStringList screenViews() {
 }
 
 TEST(QSGoogleAnlayticsTrackedViewController, EveryAppearanceSendsOneScreenView) {
+    testing_support::ScopedAnalyticsEndpoint endpoint;
     QSGoogleAnlayticsClient& analytics = QSGoogleAnlayticsClient::sharedInstance();
     analytics.setDefaultTracker(analytics.trackerWithTrackingId("UA-SCREENS-1"));
     platform::Window window(*platform::DeviceProfile::named("phone5"));

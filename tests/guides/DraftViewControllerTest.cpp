@@ -315,6 +315,51 @@ TEST_F(DraftBrowser, DeletingEveryDraftLeavesAnEmptyGridAndTheEmptyBox) {
     EXPECT_TRUE(store->loadDraftDatas().empty());
 }
 
+// Back right after DELETE closes the browser while the page curls still run: the drafts are
+// gone all the same, and the next browser does not bring them back.
+TEST_F(DraftBrowser, BackRightAfterDeleteKeepsTheDeletion) {
+    saveDrafts(3);
+    open();
+    const QString deleted = browser->thumbButtons()[1]->dirPath();
+    tapOn(browser->editButton());
+    advance(0.31);
+    tapOn(browser->thumbButtons()[1]);
+    tapOn(browser->deleteButton());
+    tapOn(browser->backButton());
+    advance(0.31);
+    ASSERT_EQ(delegate.calls, QStringList({"dismissed"}));
+    settleDeletions();
+    ASSERT_TRUE(browser.isNull()) << "gone before its curl ended";
+    advance(1.0);
+
+    EXPECT_FALSE(draftExists(deleted));
+    delegate.calls.clear();
+    open();
+    ASSERT_EQ(browser->thumbButtons().size(), 2u);
+    for (MXDraftButton* thumb : browser->thumbButtons()) EXPECT_NE(thumb->dirPath(), deleted);
+}
+
+// A draft whose preview is lost still has its cell (grey), opens and deletes.
+TEST_F(DraftBrowser, ADraftWithoutAPreviewHasACellThatOpensAndDeletes) {
+    saveDrafts(2);
+    QFile::remove(dir.file("draft/20261221/1/preview/preview.jpg"));
+    open();
+    ASSERT_EQ(browser->cells().size(), 2u);
+    const QImage shot = window->renderImage(1);
+    const QPointF inThumb = browser->thumbButtons()[0]->convertPointTo(QPointF(36, 20), window->view());
+    EXPECT_TRUE(near(shot.pixel(inThumb.toPoint()), QColor(Qt::gray)));
+    tapOn(browser->thumbButtons()[0]);
+    EXPECT_EQ(delegate.calls, QStringList({"selected draft/20261221/1"}));
+
+    tapOn(browser->editButton());
+    advance(0.31);
+    tapOn(browser->thumbButtons()[0]);
+    tapOn(browser->deleteButton());
+    advance(0.6);
+    EXPECT_FALSE(draftExists("draft/20261221/1"));
+    EXPECT_EQ(browser->cells().size(), 1u);
+}
+
 TEST_F(DraftBrowser, DeleteWithNothingMarkedDoesNothing) {
     saveDrafts(2);
     open();

@@ -18,6 +18,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/view/Window.h"
 #include "tests/support/MainQueuePump.h"
+#include "tests/support/ScopedAnalyticsEndpoint.h"
 #include "tests/support/TempDir.h"
 
 namespace testing_support {
@@ -26,6 +27,8 @@ namespace testing_support {
 // delivered through the window's dispatcher.
 class GuideScreenFixture : public ::testing::Test {
 protected:
+    ScopedAnalyticsEndpoint analyticsEndpoint_;
+
     void SetUp() override { useDevice("phone5"); }
 
     void TearDown() override {

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "foundation/LocaleManager.h"
 #include "guides/MXMaskGuideView.h"
 #include "guides/MXStartupGuide.h"
-#include "guides/MXStartupGuidePointer.h"
 #include "guides/MXStartupGuideSteps.h"
 #include "platform/view/Button.h"
 #include "platform/view/Label.h"
+#include "platform/view/TextBlock.h"
+#include "tests/guides/GuideFitChecks.h"
 #include "tests/guides/GuideScreenFixture.h"
+#include "ui/QSLabel.h"
+#include "ui/QSTriangle.h"
 
 namespace {
 
@@ -43,16 +48,25 @@ protected:
         return found;
     }
 
-    static MXStartupGuidePointer* pointerOf(platform::View* view) {
-        const auto pointers = piecesOf<MXStartupGuidePointer>(view);
+    static QSTriangle* pointerOf(platform::View* view) {
+        const auto pointers = piecesOf<QSTriangle>(view);
         return pointers.empty() ? nullptr : pointers.front();
     }
 
-    static void expectBox(platform::Label* box, int textId) {
+    // The box the rule gives (text size and 12 points round it), or, where that is wider than
+    // the screen less its margins, that width with the text wrapped inside and the height grown.
+    QSizeF expectedBoxSize(const QString& text, const platform::Font& font) const {
+        const QSizeF natural = QSLabel::sizeOfString(text, font) + QSizeF(24, 24);
+        const double room = width() - 2 * m();
+        if (natural.width() <= room) return natural;
+        const QSizeF wrapped = platform::TextBlock(text, font, room - 24, 0).size();
+        return QSizeF(room, std::max(natural.height(), std::floor(wrapped.height() * 1.2) + 24));
+    }
+
+    void expectBox(platform::Label* box, int textId) const {
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), LocaleManager::stringByLocale(textId));
-        const QSizeF text = MXStartupGuideSteps::sizeOfString(box->text(), box->font().name(), box->font().pointSize());
-        EXPECT_EQ(box->bounds().size(), text + QSizeF(24, 24)) << textId;
+        EXPECT_EQ(box->bounds().size(), expectedBoxSize(box->text(), box->font())) << textId;
         EXPECT_EQ(box->backgroundColor(), QColor::fromRgbF(0, 0, 0, 0.7));
         EXPECT_EQ(box->textColor(), QColor(Qt::white));
     }
@@ -81,7 +95,9 @@ TEST_P(MXStartupGuideStepsTest, WelcomeHasOkOnThePanelAndSkipNearTheBottom) {
     auto* skip = qobject_cast<platform::Button*>(base->subviews()[1]);
     ASSERT_NE(skip, nullptr);
     EXPECT_EQ(skip->currentTitle(), "SKIP");
-    EXPECT_EQ(skip->frame(), QRectF(width() / 2 - 50, height() - 170 - 22.5, 100, 45));
+    // On the tablet the shutter lies where the phone's SKIP goes: there it sits under the panel.
+    const double skipY = isPad() ? height() / 2 + 60 : height() - 170;
+    EXPECT_EQ(skip->frame(), QRectF(width() / 2 - 50, skipY - 22.5, 100, 45));
 }
 
 TEST_P(MXStartupGuideStepsTest, ShotStepsShowTheirTextNearTheTop) {
@@ -103,9 +119,9 @@ TEST_P(MXStartupGuideStepsTest, DoneHintPointsDownAtTheDoneButton) {
     const QSizeF b = box->bounds().size();
     EXPECT_EQ(container->bounds().size(), QSizeF(b.width() + 24, b.height() + 70));
     EXPECT_EQ(box->center(), QPointF(container->bounds().width() - b.width() / 2 - 5, b.height() / 2));
-    MXStartupGuidePointer* pointer = pointerOf(container);
+    QSTriangle* pointer = pointerOf(container);
     ASSERT_NE(pointer, nullptr);
-    EXPECT_FALSE(pointer->pointsUp());
+    EXPECT_FALSE(pointer->direction());
     EXPECT_EQ(pointer->frame(), QRectF(0.94 * b.width(), b.height(), 20, 70));
     const double cw = container->bounds().width();
     if (isPad()) {
@@ -172,9 +188,9 @@ TEST_P(MXStartupGuideStepsTest, LayerStepsPointDownAtTheControls) {
         auto* box = qobject_cast<platform::Label*>(base->subviews().front());
         expectBox(box, c.textId);
         const QSizeF b = box->bounds().size();
-        MXStartupGuidePointer* pointer = pointerOf(box);
+        QSTriangle* pointer = pointerOf(box);
         ASSERT_NE(pointer, nullptr);
-        EXPECT_FALSE(pointer->pointsUp());
+        EXPECT_FALSE(pointer->direction());
         const double pointerX = c.step == 10 ? b.width() - 40 : b.width() / 2 - 10;
         EXPECT_EQ(pointer->frame(), QRectF(pointerX, b.height(), 20, c.pointerHeight)) << c.step;
         QPointF expected(width() / 2, height() - 156);
@@ -192,16 +208,20 @@ TEST_P(MXStartupGuideStepsTest, ResultStepPointsAtMenuAndToolsAndEndsTheGuide) {
     EXPECT_EQ(boxes[0]->bounds().size(), QSizeF(140, 50));
     EXPECT_EQ(boxes[0]->center(), QPointF(width() - 70 - m(), 25 + m() + (isPad() ? 59 : 46)));
     ASSERT_NE(pointerOf(boxes[0]), nullptr);
-    EXPECT_TRUE(pointerOf(boxes[0])->pointsUp());
+    EXPECT_TRUE(pointerOf(boxes[0])->direction());
     EXPECT_EQ(pointerOf(boxes[0])->frame(), QRectF(110, -40, 20, 40));
     EXPECT_EQ(boxes[1]->text(), LocaleManager::stringByLocale(3359));
-    EXPECT_EQ(boxes[1]->bounds().height(), 90);
+    const QSizeF d = expectedBoxSize(boxes[1]->text(), boxes[1]->font());
+    EXPECT_EQ(boxes[1]->bounds().height(), d.width() < width() - 2 * m() ? 90 : std::max(90.0, d.height()));
     EXPECT_EQ(boxes[1]->center(), QPointF(width() / 2, height() / 2));
-    EXPECT_EQ(boxes[2]->bounds().height(), 60);
-    EXPECT_EQ(boxes[2]->center(), QPointF(width() / 2, height() - (isPad() ? 87 : 67) - 30 - m()));
+    const double g = boxes[2]->bounds().height();
+    EXPECT_GE(g, 60);
+    // A grown box keeps its bottom edge, and so its pointer, where the rule puts them.
+    EXPECT_EQ(boxes[2]->frame().bottom(), height() - (isPad() ? 87 : 67) - 30 - m() + 30);
+    EXPECT_EQ(boxes[2]->center().x(), width() / 2);
     ASSERT_NE(pointerOf(boxes[2]), nullptr);
-    EXPECT_FALSE(pointerOf(boxes[2])->pointsUp());
-    EXPECT_EQ(pointerOf(boxes[2])->frame(), QRectF(boxes[2]->bounds().width() - 40, 60, 20, 40));
+    EXPECT_FALSE(pointerOf(boxes[2])->direction());
+    EXPECT_EQ(pointerOf(boxes[2])->frame(), QRectF(boxes[2]->bounds().width() - 40, g, 20, 40));
     EXPECT_EQ(defaults->getInt("PROPERTY_KEY_GUIDE"), 2);
 }
 
@@ -218,22 +238,35 @@ TEST_P(MXStartupGuideStepsTest, PiecesPopAfterTheirDelay) {
     EXPECT_DOUBLE_EQ(box->presentationTransform().m11(), 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, MXStartupGuideStepsTest, ::testing::Values("phone", "phone5", "pad"),
+// Each step drawn on a grey screen: every box, label and pointer lies inside the screen, no
+// line of text is cut (the box shows as many text pixels as the text drawn whole), and every
+// pointer is drawn (its middle is darker than the screen).
+TEST_P(MXStartupGuideStepsTest, EveryStepFitsTheScreenWithItsTextWholeAndItsPointersDrawn) {
+    window->view()->setBackgroundColor(QColor(128, 128, 128));
+    const double scale = platform::DeviceProfile::current().scale;
+    for (int step = 0; step <= 11; ++step) {
+        MXTouchToCloseView* base = show(step);
+        ASSERT_NE(base, nullptr) << step;
+        if (auto* demo = qobject_cast<MXMaskGuideView*>(base->userData())) demo->animateGuide(false);
+        const QImage shot = window->renderImage();
+        base->setHidden(true);
+        const QImage behind = window->renderImage();
+        base->setHidden(false);
+        const testing_support::GuidePieces pieces = testing_support::GuidePieces::of(base);
+        ASSERT_FALSE(pieces.labels.empty()) << step;
+        pieces.expectFit(*window, shot, behind, scale, "step " + std::to_string(step));
+        guide->dismissGuide(false);
+        settleDeletions();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, MXStartupGuideStepsTest, ::testing::Values("phone", "phone-retina", "phone5", "pad"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return QString(info.param).remove('-').toStdString();
                          });
 
-TEST(MXStartupGuideStepsText, SizeIsAFifthLargerInWholePoints) {
-    const platform::Font font("DINEngschriftStd", 17);
-    const QString text = "Great! Once more?\nAgain";
-    const QSizeF measured = font.metrics().boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft, text).size();
-    const QSizeF size = MXStartupGuideSteps::sizeOfString(text, font.name(), font.pointSize());
-    EXPECT_EQ(size, QSizeF(std::floor(measured.width() * 1.2), std::floor(measured.height() * 1.2)));
-    EXPECT_GT(size.height(), 2 * font.metrics().height()) << "two lines";
-}
-
 TEST(MXStartupGuideStepsText, PlainLabelCountsItsLines) {
-    platform::Label* label = MXStartupGuideSteps::makeGuideBox(3352);
+    QSLabel* label = MXStartupGuideSteps::makeGuideBox(3352);
     EXPECT_EQ(label->numberOfLines(), 2);
     EXPECT_EQ(label->textColor(), QColor(Qt::white));
     EXPECT_EQ(label->backgroundColor(), QColor(Qt::transparent));

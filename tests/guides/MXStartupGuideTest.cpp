@@ -5,7 +5,7 @@
 #include "foundation/LocaleManager.h"
 #include "guides/MXMaskGuideView.h"
 #include "guides/MXStartupGuide.h"
-#include "guides/MXStartupGuidePointer.h"
+#include "ui/QSTriangle.h"
 #include "platform/view/Button.h"
 #include "platform/view/Label.h"
 #include "tests/guides/GuideScreenFixture.h"

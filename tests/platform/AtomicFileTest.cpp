@@ -71,4 +71,33 @@ TEST_F(AtomicFileTest, TemporaryNamesAreRecognised) {
     EXPECT_FALSE(AtomicFile::isTemporaryName("a.mxtmp-1/1_o.dat"));
 }
 
+// A write cut short by a crash leaves its temporary beside the target; the next sweep removes
+// it, but never the temporary of a write still under way.
+TEST_F(AtomicFileTest, TheSweepRemovesAbandonedTemporariesAndNotOneBeingWritten) {
+    QDir().mkpath(dir_.file("inner"));
+    for (const char* leftover : {".a.dat.mxtmp-0badf00d", "inner/.b.dat.mxtmp-12345678"}) {
+        QFile file(dir_.file(leftover));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("partial");
+    }
+    QFile(dir_.file(".hidden")).open(QIODevice::WriteOnly);
+    int removedDuringWrite = -1;
+    QStringList entriesDuringWrite;
+    AtomicFile::setFaultInjector([&](const QString&) {
+        removedDuringWrite = AtomicFile::removeLeftovers(dir_.path(), false);
+        entriesDuringWrite = entriesOf(dir_.path());
+        return false;
+    });
+    ASSERT_TRUE(AtomicFile::write(dir_.file("c.dat"), "whole"));
+    AtomicFile::setFaultInjector({});
+
+    EXPECT_EQ(removedDuringWrite, 1) << "only the abandoned one beside it";
+    EXPECT_EQ(entriesDuringWrite.size(), 3) << entriesDuringWrite.join(", ").toStdString();  // .hidden, inner, c's temporary
+    EXPECT_EQ(contentsOf(dir_.file("c.dat")), QByteArray("whole"));
+    EXPECT_EQ(AtomicFile::removeLeftovers(dir_.path(), true), 1) << "the one in the subfolder";
+    EXPECT_EQ(entriesOf(dir_.path()), QStringList({".hidden", "c.dat", "inner"}));
+    EXPECT_TRUE(entriesOf(dir_.file("inner")).isEmpty());
+    EXPECT_EQ(AtomicFile::removeLeftovers(dir_.file("missing"), true), 0);
+}
+
 }  // namespace

@@ -28,6 +28,11 @@
 #include "share/OSDKButtons.h"
 #include "share/OSDKCancelButton.h"
 #include "share/OSDKCustomButton.h"
+#include "platform/view/ImageView.h"
+#include "platform/view/Label.h"
+#include "platform/view/WindowWidget.h"
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include "share/PrintStyler.h"
 #include "share/ResultMenuViewController.h"
 #include "share/ShareSettings.h"
@@ -222,15 +227,73 @@ TEST_F(ResultMenuTest, PrintPresentsTheStyledComponentWithOnlyTheFinalPicture) {
     EXPECT_EQ(component->popUpLabelColour(), PrintStyler::kMenuPurple);
 
     platform::PrintScreen* products = component->productSelection();
-    EXPECT_EQ(products->title(), QStringLiteral("PRODUCTSELECTION"));
+    EXPECT_EQ(products->title(), QStringLiteral("CHOOSE A PRINT"));
     EXPECT_EQ(products->element(QStringLiteral("carousel"))->backgroundColor(), PrintStyler::kCarouselGrey);
     EXPECT_TRUE(products->element(QStringLiteral("shippingBackground"))->isHidden());
     auto* frameLabel = products->elementAs<platform::Label>(QStringLiteral("frameLabel"));
     ASSERT_NE(frameLabel, nullptr);
-    EXPECT_EQ(frameLabel->text(), QStringLiteral("FRAMELABEL"));
+    EXPECT_EQ(frameLabel->text(), QStringLiteral("FRAME"));
     EXPECT_EQ(frameLabel->textColor(), PrintStyler::kMenuPurple);
     EXPECT_EQ(products->element(QStringLiteral("cancelButton"))->bounds().size(), QSizeF(31, 27));
     EXPECT_EQ(products->leftBarButton(), nullptr);
+}
+
+// The component's screens are opaque pages of its own, and both its cancel control and Escape
+// lead back to the menu, which takes touches again; the picture stays the menu's.
+TEST_F(ResultMenuTest, ThePrintComponentIsLeftByItsCancelControlAndByEscape) {
+    const QImage menuOnly = window->renderImage(1);
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "cancel control");
+        tap(menu->pBtnPrint());
+        platform::PrintOrderComponent* component = menu->printComponent();
+        ASSERT_NE(component, nullptr);
+        platform::Clock::shared().advance(1);
+        platform::PrintScreen* products = component->productSelection();
+        const QImage printing = window->renderImage(1);
+        // Opaque: nothing of the menu shows through the page below the bar.
+        const QPoint inPage(int(window->bounds().width() / 2), int(window->bounds().height()) - 4);
+        EXPECT_NE(printing.pixel(inPage), menuOnly.pixel(inPage));
+        EXPECT_EQ(qAlpha(printing.pixel(inPage)), 255);
+        EXPECT_EQ(products->barTitle()->text(), QStringLiteral("CHOOSE A PRINT"));
+        if (byEscape) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(window->widget()->viewport(), &escape);
+        } else {
+            tap(products->element(QStringLiteral("cancelButton")));
+        }
+        platform::Clock::shared().advance(1);
+        drainMainQueue();
+        EXPECT_EQ(menu->presentedViewController(), nullptr);
+        EXPECT_FALSE(products->view()->window());
+        EXPECT_EQ(MXEditHistroy::sharedInstance().resultImage().pixels().size(), QSize(90, 60));
+        EXPECT_EQ(window->renderImage(1), menuOnly);
+    }
+    // The menu answers again: its draft button tells how the draft went.
+    tap(menu->pBtnSaveDraft());
+    EXPECT_NE(waitForAlert(), nullptr);
+    answerAlert(0);
+}
+
+// Each screen's forward control leads to the next, with the picture on the pages that show it.
+TEST_F(ResultMenuTest, ThePrintScreensLeadOneToTheNextAndGoBack) {
+    tap(menu->pBtnPrint());
+    platform::PrintOrderComponent* component = menu->printComponent();
+    ASSERT_NE(component, nullptr);
+    platform::Clock::shared().advance(1);
+    auto* picture = component->productSelection()->elementAs<platform::ImageView>(QStringLiteral("picture"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->image().pixels().size(), QSize(90, 60));
+    tap(component->productSelection()->element(QStringLiteral("previewButton")));
+    platform::PrintScreen* moveScale = component->topScreen();
+    ASSERT_EQ(moveScale->kind(), QStringLiteral("MoveScale"));
+    EXPECT_EQ(moveScale->barTitle()->text(), QStringLiteral("MOVE AND SCALE"));
+    ASSERT_NE(moveScale->leftBarButton(), nullptr);
+    tap(moveScale->element(QStringLiteral("previewButton")));
+    EXPECT_EQ(component->topScreen()->kind(), QStringLiteral("Address"));
+    tap(component->topScreen()->leftBarButton());
+    platform::Clock::shared().advance(1);
+    drainMainQueue();
+    EXPECT_EQ(component->topScreen(), moveScale);
 }
 
 TEST_F(ResultMenuTest, AScreenIsRestyledOnlyWhenItIsTheComponentsTopScreen) {

@@ -189,13 +189,15 @@ TEST_F(Buttons, FlipTurnsAQuarterThenSwapsTheImageAndTellsTheDelegate) {
     button->setCenterImage(before);
     button->flipCenterImage(after, 0, 0.5);
     advance(0.1);
-    EXPECT_DOUBLE_EQ(button->pImgCenterView()->presentationLayerTransform().rotationY, M_PI / 2);
+    EXPECT_DOUBLE_EQ(std::abs(button->pImgCenterView()->presentationLayerTransform().rotationY), M_PI / 2) << "edge on";
     EXPECT_EQ(button->pImgCenterView()->image().pixels(), after.pixels());
     EXPECT_EQ(delegate.done, 0);
     advance(0.05);
-    EXPECT_GT(button->pImgCenterView()->presentationLayerTransform().rotationY, M_PI / 2);
+    const double turning = button->pImgCenterView()->presentationLayerTransform().rotationY;
+    EXPECT_GT(turning, -M_PI / 2) << "back from the other edge";
+    EXPECT_LT(turning, 0);
     advance(0.05);
-    EXPECT_DOUBLE_EQ(centerLayer().rotationY, M_PI);
+    EXPECT_TRUE(centerLayer().isIdentity()) << "the new face ends as drawn";
     EXPECT_EQ(button->pImgCenterView()->frame(), QRectF(30, 45, 40, 10));
     EXPECT_EQ(delegate.done, 1);
     EXPECT_EQ(delegate.last, button);
@@ -206,7 +208,7 @@ TEST_F(Buttons, FlipWaitsForItsDelay) {
     advance(0.3);
     EXPECT_DOUBLE_EQ(button->pImgCenterView()->presentationLayerTransform().rotationY, 0);
     advance(0.2);
-    EXPECT_DOUBLE_EQ(button->pImgCenterView()->presentationLayerTransform().rotationY, M_PI);
+    EXPECT_TRUE(button->pImgCenterView()->presentationLayerTransform().isIdentity());
 }
 
 TEST_F(Buttons, AFlipStartedDuringAFlipReplacesItAndFinishesOnce) {
@@ -219,7 +221,7 @@ TEST_F(Buttons, AFlipStartedDuringAFlipReplacesItAndFinishesOnce) {
     advance(0.4);
     EXPECT_EQ(delegate.done, 1);
     EXPECT_EQ(button->pImgCenterView()->image().pixels(), second.pixels());
-    EXPECT_DOUBLE_EQ(centerLayer().rotationY, M_PI);
+    EXPECT_TRUE(centerLayer().isIdentity());
 }
 
 TEST_F(Buttons, ADelegateWithoutTheOperationIsLeftAlone) {
@@ -227,7 +229,7 @@ TEST_F(Buttons, ADelegateWithoutTheOperationIsLeftAlone) {
     button->setDelegate(&delegate);
     button->flipCenterImage(solidImage(10, 10));
     advance(0.3);
-    EXPECT_DOUBLE_EQ(centerLayer().rotationY, M_PI);
+    EXPECT_TRUE(centerLayer().isIdentity());
 }
 
 TEST_F(Buttons, LayerAnimationsEndWhereTheyTurnTheCentreImage) {
@@ -237,9 +239,8 @@ TEST_F(Buttons, LayerAnimationsEndWhereTheyTurnTheCentreImage) {
         double seconds;
         LayerTransform end;
     } cases[] = {
-        {"flip360", [&] { button->flipCenterImage360(solidImage(10, 10)); }, 0.4,
-         LayerTransform::rotation(2 * M_PI, Qt::YAxis)},
-        {"self", [&] { button->flipCenterImageSelf(); }, 0.5, LayerTransform::rotation(M_PI, Qt::YAxis)},
+        {"flip360", [&] { button->flipCenterImage360(solidImage(10, 10)); }, 0.4, LayerTransform::identity()},
+        {"self", [&] { button->flipCenterImageSelf(); }, 0.5, LayerTransform::identity()},
         {"left", [&] { button->rotateButtonLeft(); }, 0.3, LayerTransform::rotation(M_PI, Qt::ZAxis)},
         {"right", [&] { button->rotateButtonRight(); }, 0.3, LayerTransform::rotation(-M_PI, Qt::ZAxis)},
         {"half", [&] { button->flipVerticalHalf(); }, 0.3, LayerTransform::rotation(M_PI, Qt::XAxis)},
@@ -264,9 +265,51 @@ TEST_F(Buttons, FlipSelfWaitsThreeTenthsFromIdentityAndFlip360ChangesTheImageHal
 
     const Image next = solidImage(30, 30, Qt::cyan);
     button->flipCenterImage360(next);
-    advance(0.2);
-    EXPECT_DOUBLE_EQ(button->pImgCenterView()->presentationLayerTransform().rotationY, M_PI);
+    advance(0.1);
+    EXPECT_NEAR(std::abs(button->pImgCenterView()->presentationLayerTransform().rotationY), M_PI / 2, 1e-9);
+    EXPECT_NE(button->pImgCenterView()->image().pixels(), next.pixels());
+    advance(0.1);
+    EXPECT_NEAR(button->pImgCenterView()->presentationLayerTransform().rotationY, 0, 1e-9) << "half way round";
     EXPECT_EQ(button->pImgCenterView()->image().pixels(), next.pixels());
+}
+
+// A picture whose left and right halves differ, so that a mirrored face shows.
+Image twoColourImage(int width, int height, const QColor& left, const QColor& right) {
+    QImage pixels(width, height, QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(right);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width / 2; ++x) pixels.setPixelColor(x, y, left);
+    }
+    return Image(pixels, 1.0);
+}
+
+// Every turn about the vertical axis ends with the face as it was drawn: the left half of the
+// centre image on the left, as rendered in the window.
+TEST_F(Buttons, FacesTurnedAboutTheVerticalAxisEndReadable) {
+    const Image first = twoColourImage(80, 80, Qt::red, Qt::blue);
+    const Image second = twoColourImage(80, 80, Qt::green, Qt::yellow);
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        double seconds;
+        QColor left, right;
+    } cases[] = {
+        {"flip", [&] { button->flipCenterImage(second); }, 0.2, Qt::green, Qt::yellow},
+        {"flip with delay and scale", [&] { button->flipCenterImage(second, 0.3, 0.5); }, 0.5, Qt::green, Qt::yellow},
+        {"self", [&] { button->flipCenterImageSelf(); }, 0.5, Qt::red, Qt::blue},
+        {"flip360", [&] { button->flipCenterImage360(second); }, 0.4, Qt::green, Qt::yellow},
+    };
+    window->view()->setBackgroundColor(Qt::white);
+    for (const auto& c : cases) {
+        button->resetLayer();
+        button->setCenterImage(first);
+        c.run();
+        advance(c.seconds + 0.05);
+        const QImage shot = window->renderImage(1);
+        // The centre image covers (80, 80)-(120, 120) of the window.
+        EXPECT_EQ(pixelAt(shot, {88, 100}), c.left) << c.name;
+        EXPECT_EQ(pixelAt(shot, {112, 100}), c.right) << c.name;
+    }
 }
 
 TEST_F(Buttons, ScaleToAnimatesTheWholeButton) {

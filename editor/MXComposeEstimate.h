@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+// How long the composition behind the mask editor's Next takes on this machine, for the pace of
+// the progress overlay: the time the last composition took, per pixel of its shots, and before
+// the first one a rate measured here. Used on the main thread only.
+class MXComposeEstimate {
+public:
+    // Composing and the filter samples for six 12-megapixel shots, as measured on this machine.
+    static constexpr double kMeasuredSecondsPerMegapixel = 0.011;
+    static constexpr double kShortest = 0.2;  // the bar stays visible
+    static constexpr double kLongest = 60.0;
+
+    static MXComposeEstimate& shared();
+    MXComposeEstimate();
+
+    // The pixels of the listed shot files (Documents-relative) as their headers give them.
+    static long long pixelsOf(const QStringList& shotPaths);
+    // The expected seconds for shots of this many pixels.
+    double secondsFor(long long pixels) const;
+    // A composition of shots of `pixels` took `seconds`.
+    void record(long long pixels, double seconds);
+    // Seconds of a steady clock; replaceable so that tests decide how long a composition took.
+    double now() const { return now_(); }
+    void setClock(std::function<double()> now);
+    // Back to the measured rate and the real clock.
+    void reset();
+
+private:
+    double secondsPerPixel_;
+    std::function<double()> now_;
+};
