@@ -199,7 +199,8 @@ void Tutorial_GuideViewController::backToMenu() {
     QPointer<Tutorial_GuideViewController> self(this);
     Animator::shared().animate(kSlideDuration, [&] { _pContentScrollView->setCenter(aside); },
                                [self](bool) {
-                                   if (!self) return;
+                                   // A topic opened while the strip was leaving keeps its title and dots.
+                                   if (!self || self->_nCurPage != -1) return;
                                    if (self->_pTitleLabel) self->_pTitleLabel->setText(QStringLiteral("SPECIAL TUTORIAL"));
                                    self->_pPageIndicator->setHidden(true);
                                });

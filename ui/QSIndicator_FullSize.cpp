@@ -1,6 +1,7 @@
 #include "ui/QSIndicator_FullSize.h"
 
 #include <QPointer>
+#include <atomic>
 #include <mutex>
 
 #include "foundation/QSDeviceInfo.h"
@@ -43,6 +44,8 @@ void QSIndicator_FullSize::initialize() {
 }
 
 void QSIndicator_FullSize::startIndicatorAnimation() {
+    ++starts_;  // a stop asked for before this start no longer applies
+    stopPending_ = false;
     if (platform::Window* key = platform::Window::keyWindow()) key->view()->addSubview(this);
     indicator_->startAnimating();
 }
@@ -50,8 +53,12 @@ void QSIndicator_FullSize::startIndicatorAnimation() {
 void QSIndicator_FullSize::stopindicatorAnimation() {
     // The spinner's state is read on the main thread only, together with the stop.
     QPointer<QSIndicator_FullSize> self(this);
-    platform::MainQueue::post([self] {
-        if (self && self->isAnimating()) self->stopindicator();
+    const unsigned startsSeen = starts_.load();
+    stopPending_ = true;
+    platform::MainQueue::post([self, startsSeen] {
+        if (!self || self->starts_.load() != startsSeen) return;
+        self->stopPending_ = false;
+        if (!self->indicator_->isHidden()) self->stopindicator();
     });
 }
 
@@ -61,6 +68,7 @@ void QSIndicator_FullSize::stopindicator() {
     removeFromSuperview();
 }
 
-bool QSIndicator_FullSize::isAnimating() const { return !indicator_->isHidden(); }
+// A stop on its way counts as stopped, so that the next start is not skipped and cancels it.
+bool QSIndicator_FullSize::isAnimating() const { return !indicator_->isHidden() && !stopPending_; }
 
 void QSIndicator_FullSize::setText(const QString& text) { label_->setText(text); }

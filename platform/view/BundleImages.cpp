@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <list>
 #include <mutex>
 
 #include "platform/AppPaths.h"
@@ -16,9 +17,44 @@ namespace platform {
 namespace {
 
 struct Store {
+    struct Entry {
+        Image image;
+        std::list<QString>::iterator use;
+    };
+
     std::mutex lock;
-    QHash<QString, Image> cache;
+    QHash<QString, Entry> cache;
+    std::list<QString> uses;  // most recently asked for first
+    qint64 bytes = 0;
+    qint64 limit = BundleImages::kDefaultCacheBytes;
     QStringList requested;
+
+    static qint64 bytesOf(const Image& image) { return image.pixels().sizeInBytes(); }
+
+    void touch(Entry& entry) { uses.splice(uses.begin(), uses, entry.use); }
+
+    void insert(const QString& key, const Image& image) {
+        uses.push_front(key);
+        cache.insert(key, Entry{image, uses.begin()});
+        bytes += bytesOf(image);
+        trim(key);
+    }
+
+    // Drops the least recently used entries until the budget holds, never the one just kept.
+    void trim(const QString& keep) {
+        while (bytes > limit && !uses.empty() && uses.back() != keep) {
+            const QString oldest = uses.back();
+            uses.pop_back();
+            bytes -= bytesOf(cache.value(oldest).image);
+            cache.remove(oldest);
+        }
+    }
+
+    void clear() {
+        cache.clear();
+        uses.clear();
+        bytes = 0;
+    }
 };
 
 Store& store() {
@@ -70,11 +106,16 @@ Image BundleImages::named(const QString& name) {
     Store& s = store();
     std::lock_guard lock(s.lock);
     s.requested.push_back(name);
-    auto it = s.cache.constFind(name);
-    if (it != s.cache.constEnd()) return *it;
+    // The screen's scale picks the file, so it is part of what was found.
+    const QString key = name + QLatin1Char('@') + QString::number(DeviceProfile::current().scale);
+    auto it = s.cache.find(key);
+    if (it != s.cache.end()) {
+        s.touch(*it);
+        return it->image;
+    }
     Image image = name.isEmpty() ? Image() : find(name);
     if (image.isNull()) MX_TRACE("no image named %s", qPrintable(name));
-    s.cache.insert(name, image);
+    s.insert(key, image);
     return image;
 }
 
@@ -85,8 +126,24 @@ QStringList BundleImages::requestedNames() {
 
 void BundleImages::clearCache() {
     std::lock_guard lock(store().lock);
-    store().cache.clear();
+    store().clear();
     store().requested.clear();
+}
+
+qint64 BundleImages::cachedBytes() {
+    std::lock_guard lock(store().lock);
+    return store().bytes;
+}
+
+qint64 BundleImages::cacheLimit() {
+    std::lock_guard lock(store().lock);
+    return store().limit;
+}
+
+void BundleImages::setCacheLimit(qint64 bytes) {
+    std::lock_guard lock(store().lock);
+    store().limit = std::max<qint64>(0, bytes);
+    store().trim(QString());
 }
 
 }  // namespace platform

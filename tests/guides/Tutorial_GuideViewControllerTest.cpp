@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLocale>
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
 #include <QPointer>
 
 #include "foundation/LocaleManager.h"
@@ -12,6 +17,7 @@
 #include "platform/view/BundleImages.h"
 #include "platform/view/ImageView.h"
 #include "platform/view/Label.h"
+#include "platform/view/TouchSimulator.h"
 #include "tests/guides/GuideScreenFixture.h"
 #include "ui/QSButton.h"
 #include "ui/QSLabel.h"
@@ -244,6 +250,64 @@ TEST_F(TutorialGuide, BackLeavesTheStripThenClosesAndHomeClosesAtOnce) {
     tapOn(guide->homeButton());
     settleDeletions();
     EXPECT_TRUE(guide.isNull());
+}
+
+// Back, then a topic tapped while the strip is still sliding out: the topic's title and dots
+// stay, in the state and on the screen. Mouse presses on the window's widget, as a user gives them.
+TEST_F(TutorialGuide, ATopicTappedWhileBackSlidesOutKeepsItsTitleAndDots) {
+    open();
+    openTopic(0);
+    platform::TouchSimulator mouse(*window);
+    const auto centreOf = [&](platform::View* v) { return v->convertPointTo(v->bounds().center(), window->view()); };
+    mouse.tap(centreOf(guide->backButton()));
+    advance(0.1);
+    mouse.tap(centreOf(entry(3)));
+    advance(1.0);
+    EXPECT_EQ(guide->curPage(), Guide::getPageNumWithType(3, 0));
+    EXPECT_EQ(guide->titleLabel()->text(), title(3));
+    PageIndicatorView* dots = guide->pageIndicator();
+    EXPECT_FALSE(dots->isHidden());
+    EXPECT_EQ(dots->getMaxPages(), 8);
+    EXPECT_EQ(dots->getCurPage(), 0);
+    // The orange dot shows on the rendered window.
+    const QImage shot = window->renderImage(1);
+    const QColor dot = shot.pixelColor(centreOf(dots->pCurDot()).toPoint());
+    EXPECT_GT(dot.red(), 200);
+    EXPECT_GT(dot.green(), 120);
+    EXPECT_LT(dot.blue(), 80);
+}
+
+// Resident memory of the process now, in bytes, once the allocator has handed back what is free.
+qint64 residentBytes() {
+    malloc_trim(0);
+    QFile statm("/proc/self/statm");
+    if (!statm.open(QIODevice::ReadOnly)) return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * sysconf(_SC_PAGESIZE) : -1;
+}
+
+// Paging through the whole strip keeps memory near what the first page took: the page in view
+// and its neighbours hold pictures, and the image cache lets the others go.
+TEST_F(TutorialGuide, PagingThroughAllPagesKeepsMemoryWithinTwentyMegabytesOfTheFirstPage) {
+    useDevice("pad");
+    platform::BundleImages::clearCache();
+    open();
+    openTopic(0);
+    window->renderImage();  // the first page as shown
+    const qint64 first = residentBytes();
+    ASSERT_GT(first, 0);
+    qint64 peak = first;
+    for (int page = 1; page < Guide::kPageCount; ++page) {
+        scrollTo(page);
+        window->renderImage();
+        peak = std::max(peak, residentBytes());
+        EXPECT_LE(pagesWithPictures().size(), 3u) << page;
+    }
+    RecordProperty("first_page_bytes", QString::number(first).toStdString());
+    RecordProperty("peak_bytes", QString::number(peak).toStdString());
+    std::printf("tutorial memory: first page %.1f MB, peak %.1f MB\n", first / 1048576.0, peak / 1048576.0);
+    EXPECT_LE(peak - first, 20 * 1024 * 1024);
+    EXPECT_LE(platform::BundleImages::cachedBytes(), platform::BundleImages::cacheLimit() + 8 * 1024 * 1024);
 }
 
 TEST_F(TutorialGuide, APageTextOutsideTheStripGivesNoPage) {
