@@ -105,6 +105,7 @@ public:
     CameraView* cameraView() const { return _pCameraView; }
     CameraPhotoImport& photoImport() { return photoImport_; }
     QSWaterDropButton* _pBtnLoadPhoto() const { return loadPhotoButton_; }
+    MXLoadButton* pBtnLoadDraft() const { return _pBtnLoadDraft; }
     QPointF ptBtnLoadPhoto() const { return _ptBtnLoadPhoto; }
     platform::View* _pMainView = nullptr;
     platform::View* _pMainBottomView = nullptr;

@@ -33,6 +33,7 @@ void QSIndicator_FullSize::initialize() {
     const QPointF centre(size.width() / 2, size.height() / 2);
     indicator_ = new QSIndicator(QRectF(0, 0, kSpinnerSide, kSpinnerSide));
     indicator_->setCenter(centre);
+    indicator_->setHidden(true);  // not busy until started
     addSubview(indicator_);
 
     label_ = new QSLabel(QRectF(0, 0, 0.8 * size.width(), 100));

@@ -86,7 +86,8 @@ void AccountStore::setListed(const DeviceAccount& account, bool listed) {
     QStringList names = userNames(account.type);
     names.removeAll(account.userName);
     if (listed) names.append(account.userName);
-    defaults_.setObject(accountListKey(account.type), names);
+    if (names.isEmpty()) defaults_.remove(accountListKey(account.type));
+    else defaults_.setObject(accountListKey(account.type), names);
     defaults_.synchronize();
 }
 
