@@ -33,6 +33,7 @@ void QSIndicator_FullSize::initialize() {
     const QPointF centre(size.width() / 2, size.height() / 2);
     indicator_ = new QSIndicator(QRectF(0, 0, kSpinnerSide, kSpinnerSide));
     indicator_->setCenter(centre);
+    indicator_->setHidden(true);  // not busy until started
     addSubview(indicator_);
 
     label_ = new QSLabel(QRectF(0, 0, 0.8 * size.width(), 100));
@@ -68,7 +69,10 @@ void QSIndicator_FullSize::stopindicator() {
     removeFromSuperview();
 }
 
-// A stop on its way counts as stopped, so that the next start is not skipped and cancels it.
-bool QSIndicator_FullSize::isAnimating() const { return !indicator_->isHidden() && !stopPending_; }
+// A stop on its way counts as stopped, so that the next start is not skipped and cancels it;
+// an overlay never started, or taken down, is not up either.
+bool QSIndicator_FullSize::isAnimating() const {
+    return superview() != nullptr && !indicator_->isHidden() && !stopPending_;
+}
 
 void QSIndicator_FullSize::setText(const QString& text) { label_->setText(text); }
