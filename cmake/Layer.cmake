@@ -32,6 +32,9 @@ function(mx_add_test_folder name)
   endif()
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE test_support ${ARG_DEPS})
+  if(NOT name STREQUAL "platform")
+    target_sources(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/LayerState.cpp)
+  endif()
   gtest_discover_tests(${name}_tests
     DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

@@ -199,6 +199,24 @@ void QSGoogleAnlayticsClient::persistPendingHits() {
     defaults_.synchronize();
 }
 
+void QSGoogleAnlayticsClient::resetForTesting() {
+    setTrackUncaughtExceptions(false);
+    dispatchInterval_ = 0;
+    scheduleDispatch();
+    lifetime_ = std::make_shared<int>(0);  // a reply still on its way is dropped
+    dispatching_ = false;
+    {
+        std::lock_guard lock(mutex_);
+        pendingHits_.clear();
+        inFlight_.clear();
+    }
+    defaultTracker_ = nullptr;
+    debug_ = false;
+    maxPendingHits_ = kDefaultMaxPendingHits;
+    batchSize_ = kDefaultBatchSize;
+    endpoint_ = QUrl(defaults_.getObject(kEndpointKey).toString());
+}
+
 void QSGoogleAnlayticsClient::recordUncaughtException(const QString& description) {
     if (defaultTracker_) defaultTracker_->sendException(description, true);
     persistPendingHits();

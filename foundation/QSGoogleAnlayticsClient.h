@@ -66,6 +66,9 @@ public:
 
     // Keeps the queue in the settings store for the next run.
     void persistPendingHits();
+    // Tests: forgets the queue, the default tracker and the dispatch timer, and takes the
+    // endpoint from the settings again, as a new process would.
+    void resetForTesting();
     // What the uncaught-exception hook does before the process ends.
     void recordUncaughtException(const QString& description);
 

@@ -274,6 +274,9 @@ SampleScene::SampleScene(QSize frameSize, int frameCount, double lensBlur)
 
 QImage SampleScene::renderWorld() const {
     QImage world(worldSize_, QImage::Format_RGB32);
+    // A new image's memory is not cleared, and antialiased seams between the floor's tiles let
+    // what lies under them show through: without this, the frames differ from run to run.
+    world.fill(QColor(98, 80, 64));
     paintRoom(world);
     addGrain(world);
     if (lensBlur_ > 0) soften(world);

@@ -61,6 +61,11 @@ void UserDefaults::setStandard(std::shared_ptr<UserDefaults> store) {
     standardSlot() = std::move(store);
 }
 
+void UserDefaults::removeAll() {
+    std::lock_guard lock(mutex_);
+    settings_->clear();
+}
+
 void UserDefaults::setInt(const QString& key, long long value) {
     std::lock_guard lock(mutex_);
     settings_->setValue(key, value);

@@ -31,6 +31,8 @@ public:
     QVariant getObject(const QString& key) const;  // invalid when absent
     bool contains(const QString& key) const;
     void remove(const QString& key);
+    // Forgets every key (tests start each case from an empty store).
+    void removeAll();
     // Writes pending changes to the file now (normally done in the store's own time).
     void synchronize();
     QString path() const;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev qt6-svg-dev qtkeychain-qt6-dev
+  qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev qt6-svg-dev qtkeychain-qt6-dev qt6-networkauth-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-video-dev libopencv-calib3d-dev
   libturbojpeg0-dev zlib1g-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri

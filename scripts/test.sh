@@ -10,15 +10,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${MX_CMA
 cmake --build "$build" --parallel "$(nproc)"
 
 # Headless: offscreen windows, private runtime and cache folders.
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/runtime" "$scratch/cache"
-chmod 700 "$scratch/runtime"
-export QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR="$scratch/runtime"
-export XDG_CACHE_HOME="$scratch/cache"
-export XDG_CONFIG_HOME="$scratch/config"
-export XDG_DATA_HOME="$scratch/data"
+source "$root/scripts/headless-env.sh"
 
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"

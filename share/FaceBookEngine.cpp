@@ -12,7 +12,10 @@ FaceBookEngine& FaceBookEngine::sharedInstance() {
     return facade;
 }
 
-FaceBookEngine::FaceBookEngine() { initialize(); }
+FaceBookEngineProtocol& FaceBookEngine::engine() {
+    if (!_pEngine) initialize();
+    return *_pEngine;
+}
 
 int FaceBookEngine::leadingVersionNumber(const QString& systemVersion) {
     static const QRegularExpression leadingDigits(QStringLiteral("^\\s*(\\d+)"));
@@ -20,27 +23,28 @@ int FaceBookEngine::leadingVersionNumber(const QString& systemVersion) {
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
+std::unique_ptr<FaceBookEngineProtocol> FaceBookEngine::engineFor(const QString& systemVersion) {
+    if (leadingVersionNumber(systemVersion) >= 6) return std::make_unique<FaceBookEngine6>();
+    return std::make_unique<FaceBookEngine5>();
+}
+
 void FaceBookEngine::initialize() {
     KeychainSecureStore::installIfNone();
-    if (leadingVersionNumber(QSDeviceInfo::getSystemVersion()) >= 6) {
-        _pEngine = std::make_unique<FaceBookEngine6>();
-    } else {
-        _pEngine = std::make_unique<FaceBookEngine5>();
-    }
+    _pEngine = engineFor(QSDeviceInfo::getSystemVersion());
 }
 
-void FaceBookEngine::setDelegate(FaceBookEngineDelegate* delegate) { _pEngine->setDelegate(delegate); }
+void FaceBookEngine::setDelegate(FaceBookEngineDelegate* delegate) { engine().setDelegate(delegate); }
 
 void FaceBookEngine::postPictureToWall(const platform::Image& picture, const QString& caption) {
-    _pEngine->postPictureToWall(picture, caption);
+    engine().postPictureToWall(picture, caption);
 }
 
-void FaceBookEngine::startLogin() { _pEngine->startLogin(); }
+void FaceBookEngine::startLogin() { engine().startLogin(); }
 
-bool FaceBookEngine::isLogedin() { return _pEngine->isLogedin(); }
+bool FaceBookEngine::isLogedin() { return engine().isLogedin(); }
 
-void FaceBookEngine::startLogout() { _pEngine->startLogout(); }
+void FaceBookEngine::startLogout() { engine().startLogout(); }
 
 bool FaceBookEngine::openURL(const QUrl& url, const QString& sourceApplication, const QVariant& annotation) {
-    return _pEngine->openURL(url, sourceApplication, annotation);
+    return engine().openURL(url, sourceApplication, annotation);
 }

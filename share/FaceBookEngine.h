@@ -5,7 +5,7 @@
 #include "share/FaceBookEngineProtocol.h"
 
 // The one Facebook engine of the process: the older browser sign-in before system version 6,
-// the desktop account from 6 on. Chosen once.
+// the desktop account from 6 on. Chosen at first use, then kept.
 class FaceBookEngine final : public FaceBookEngineProtocol {
 public:
     static FaceBookEngine& sharedInstance();
@@ -19,11 +19,15 @@ public:
     bool openURL(const QUrl& url, const QString& sourceApplication, const QVariant& annotation) override;
     void setDelegate(FaceBookEngineDelegate* delegate) override;
 
-    FaceBookEngineProtocol& engine() { return *_pEngine; }
+    FaceBookEngineProtocol& engine();
     static int leadingVersionNumber(const QString& systemVersion);
+    // The engine a system of that version gets.
+    static std::unique_ptr<FaceBookEngineProtocol> engineFor(const QString& systemVersion);
+    // Tests: the next use chooses again, for the device profile of that time.
+    void forgetChoiceForTesting() { _pEngine.reset(); }
 
 private:
-    FaceBookEngine();
+    FaceBookEngine() = default;
     void initialize();
 
     std::unique_ptr<FaceBookEngineProtocol> _pEngine;

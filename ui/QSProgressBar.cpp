@@ -106,6 +106,15 @@ void QSProgressBar::ensureViews() {
     _currentProgress = current;
 }
 
+void QSProgressBar::resetForTesting() {
+    stopTimer();
+    waitingDismissals_.clear();
+    delete _pContainer.data();
+    totalEstimatedTime_ = kDefaultEstimatedTime;
+    initViews();
+    setCurrentProgress(kLowestTarget);
+}
+
 void QSProgressBar::showProgress() {
     ensureViews();
     _currentProgress = 0;

@@ -43,6 +43,9 @@ public:
     // down and then calls the completion.
     void dismissProgress(Completion completion);
 
+    // Tests: takes the overlay down and starts again as the process's first use does.
+    void resetForTesting();
+
     // The filled width of a bar for a percentage: always even.
     static int filledWidth(double barWidth, int percent);
 

@@ -87,6 +87,8 @@ void AlertController::show() {
     }
     window->view()->addSubview(view());
     visibleSlot() = this;
+    // The window owns the alert: when the alert's view goes with the window, so does the alert.
+    connect(view(), &QObject::destroyed, this, &QObject::deleteLater, Qt::UniqueConnection);
 }
 
 bool AlertController::isVisible() const { return isViewLoaded() && const_cast<AlertController*>(this)->view()->window(); }
@@ -100,6 +102,9 @@ void AlertController::pressButton(int index) {
     if (handler) handler();
 }
 
-AlertController* AlertController::visibleAlert() { return visibleSlot().data(); }
+AlertController* AlertController::visibleAlert() {
+    AlertController* alert = visibleSlot().data();
+    return alert && alert->isVisible() ? alert : nullptr;
+}
 
 }  // namespace platform

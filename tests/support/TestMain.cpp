@@ -4,9 +4,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "platform/AppPaths.h"
-#include "platform/Trace.h"
 #include "platform/UserDefaults.h"
+#include "tests/support/ProcessState.h"
 
 // Every test binary runs inside a QApplication on the offscreen platform, with its own
 // Documents folder, settings file and runtime folders, so tests never touch the user's files.
@@ -22,12 +21,10 @@ int main(int argc, char** argv) {
 
     QApplication application(argc, argv);
     QApplication::setApplicationName("clonecam-tests");
-    platform::AppPaths::setDocuments(root + "/Documents");
-    platform::AppPaths::setPhotoLibrary(root + "/Pictures");
-    QDir().mkpath(root + "/Documents");
     platform::UserDefaults::setStandard(std::make_shared<platform::UserDefaults>(root + "/settings.ini"));
-    if (qEnvironmentVariableIsEmpty("MX_TRACE")) platform::Trace::setQuiet(true);
 
     ::testing::InitGoogleTest(&argc, argv);
+    // Whatever a test changes for the whole process is put back before the next one starts.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new testing_support::ProcessState(root));
     return RUN_ALL_TESTS();
 }

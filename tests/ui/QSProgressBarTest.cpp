@@ -9,8 +9,17 @@ namespace {
 
 constexpr double kTick = 0.05;
 
+// The bar is the process's one: each test starts from a new one.
 class ProgressBar : public testing_support::ScreenFixture {
 protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        bar().resetForTesting();
+    }
+    void TearDown() override {
+        bar().resetForTesting();
+        ScreenFixture::TearDown();
+    }
     QSProgressBar& bar() { return QSProgressBar::sharedInstance(); }
     void ticks(int count) {
         for (int i = 0; i < count; ++i) advance(kTick);

@@ -11,9 +11,7 @@
 
 #include "platform/DeviceProfile.h"
 #include "platform/view/Window.h"
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+#include "tests/support/QtPrinters.h"
 
 namespace testing_support {
 
