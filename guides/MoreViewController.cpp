@@ -145,8 +145,10 @@ void MoreViewController::exportToEmail(platform::ViewController* presenter) {
     if (presenter->presentedViewController() != composer) delete composer;
 }
 
-void MoreViewController::mailComposeController(platform::MailComposeViewController*, Result) {
-    dismissViewController(true);
+void MoreViewController::mailComposeController(platform::MailComposeViewController*, Result result) {
+    dismissViewController(true, [result] {
+        if (result == Result::Failed) platform::MailComposeViewController::showNotSentAlert();
+    });
 }
 
 void MoreViewController::presentAppStoreForID(long long storeId, platform::StoreProductSheetDelegate* delegate,

@@ -6,6 +6,8 @@
 #include <QUrlQuery>
 
 #include "foundation/QSGoogleAnlayticsClient.h"
+#include "guides/GuideMoviePresenter.h"
+#include "platform/controller/AlertController.h"
 #include "guides/MakerApps.h"
 #include "guides/MoreViewController.h"
 #include "guides/QSMoviePlayerController.h"
@@ -13,6 +15,8 @@
 #include "foundation/QSNetworkUtil.h"
 #include "ui/QSIndicator_FullSize.h"
 #include "platform/AppPaths.h"
+#include "platform/mail/MailClient.h"
+#include "tests/support/MainQueuePump.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/view/Control.h"
 #include "platform/view/ScrollView.h"
@@ -42,6 +46,7 @@ protected:
             [this] { return std::make_unique<RecordingPlayback>(&played); });
     }
     void TearDown() override {
+        if (platform::AlertController* alert = platform::AlertController::visibleAlert()) alert->pressButton(0);
         platform::MoviePlayerViewController::setPlaybackFactory({});
         platform::AppPaths::setResources(QString());
         GuideScreenFixture::TearDown();
@@ -100,8 +105,13 @@ TEST_F(MorePanel, TheSupportMailCarriesTheVersionOrIsNotOfferedWithoutAMailClien
     EXPECT_EQ(mail->messageBody(), "Any Question : ");
     EXPECT_FALSE(mail->isHTML());
     advance(0.31);
+    platform::MailClient::setFinder([](const QString&, platform::MailClient::Answer answer) { answer(true); });
     mail->send();
-    advance(0.31);
+    testing_support::pumpUntil([&] {
+        advance(0.05);
+        return panel->presentedViewController() == nullptr;
+    });
+    platform::MailClient::setFinder({});
     EXPECT_EQ(panel->presentedViewController(), nullptr);
     ASSERT_EQ(opener.opened.size(), 1);
     const QUrl sent(opener.opened[0]);
@@ -169,6 +179,12 @@ TEST_F(MorePanel, TheGuideMoviePlaysFromTheResourcesWhenItIsThere) {
     press(MoreViewController::kTagGuide);
     EXPECT_EQ(panel->presentedViewController(), nullptr);
     EXPECT_TRUE(played.isEmpty());
+    // Without the movie the user is told so.
+    platform::AlertController* missing = platform::AlertController::visibleAlert();
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->message(), GuideMoviePresenter::kMissingMessage);
+    missing->pressButton(0);
+    advance(0.5);
 
     QFile movie(resources.file("mx_pro_final.mp4"));
     ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
