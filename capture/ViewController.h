@@ -52,8 +52,8 @@ public:
 
     void bindOutlets(platform::Outlets& outlets) override;
     void viewDidLoad() override;
-    // Back on the home screen nothing of an earlier picture is kept: the engine and the
-    // loaded-photo flag start afresh.
+    // Back on the home screen the engine starts afresh; the loaded-photo flag lasts until the
+    // picture is finished or thrown away.
     void viewDidAppear(bool animated) override;
 
     void initViews();
