@@ -2,10 +2,12 @@
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/AccountCommand.h"
 #include "app/AppDelegate.h"
 #include "app/AppOptions.h"
+#include "app/AppQuitGuard.h"
 #include "app/QSDesktopUrlOpener.h"
 #include "app/QSLocalNotificationScheduler.h"
 #include "app/QSLocalPushService.h"
@@ -90,5 +92,9 @@ int main(int argc, char** argv) {
     delegate.window()->widget()->setWindowTitle(QString("Multiplo (%1)").arg(platform::DeviceProfile::current().name));
     platform::ApplicationState::shared().followQtApplication();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&analytics] { analytics.persistPendingHits(); });
-    return application.exec();
+    const int status = application.exec();
+    // A job that outlived the wait on closing may still use the shared services: leave
+    // without destroying them under it (its writes are atomic, nothing half-written stays).
+    if (delegate.quitGuard() && delegate.quitGuard()->hasAbandonedJobs()) std::_Exit(status);
+    return status;
 }

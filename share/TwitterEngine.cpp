@@ -107,6 +107,13 @@ void TwitterEngine::updateImage() {
         account = _TwitterAccount;
         _Discription = QString();
     }
+    if (ShareSettings::twitterConsumerKey().isEmpty() || ShareSettings::twitterConsumerSecret().isEmpty()) {
+        const QString why = QStringLiteral("This build has no Twitter application key (MX_TWITTER_CONSUMER_KEY and "
+                                           "MX_TWITTER_CONSUMER_SECRET are set when building).");
+        PostFailureAlert::show(QStringLiteral("Twitter"), why);
+        platform::MainQueue::post([this, why] { didReceiveResponse(why); });
+        return;
+    }
     QUrl url = ShareSettings::twitterHost();
     url.setPath(kStatusPath);
     platform::SocialRequest request(url, {{QStringLiteral("status"), statusFor(caption)}});

@@ -69,7 +69,10 @@ void QSIndicator_FullSize::stopindicator() {
     removeFromSuperview();
 }
 
-// A stop on its way counts as stopped, so that the next start is not skipped and cancels it.
-bool QSIndicator_FullSize::isAnimating() const { return !indicator_->isHidden() && !stopPending_; }
+// A stop on its way counts as stopped, so that the next start is not skipped and cancels it;
+// an overlay never started, or taken down, is not up either.
+bool QSIndicator_FullSize::isAnimating() const {
+    return superview() != nullptr && !indicator_->isHidden() && !stopPending_;
+}
 
 void QSIndicator_FullSize::setText(const QString& text) { label_->setText(text); }

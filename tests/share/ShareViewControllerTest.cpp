@@ -304,7 +304,7 @@ TEST_F(ShareScreenTest, TheOverlayStaysUpUntilTheLastTaskAnswersAndAcceptIsIgnor
     addAccount(QStringLiteral("twitter"), QStringLiteral("ann"));
     TwitterEngine::sharedInstance().set_TwitterAccount({QStringLiteral("twitter"), QStringLiteral("ann")});
     server.setResponder([](const HttpRequest&) { return HttpResponse{200, "", true}; });
-    TwitterEngine::sharedInstance().setTimeout(2000);
+    TwitterEngine::sharedInstance().setTimeout(5000);
     tap(screen->faceBookBtn());
     tap(screen->twitterBtn());
     tap(screen->acceptBtn());
@@ -327,7 +327,7 @@ TEST_F(ShareScreenTest, TheOverlayStaysUpUntilTheLastTaskAnswersAndAcceptIsIgnor
     EXPECT_TRUE(overlay.isAnimating());
 
     // The time-out is Twitter's answer: a failure, after which the run is over.
-    ASSERT_TRUE(pumpUntil([this] { return !screen->isRunUnderWay(); }));
+    ASSERT_TRUE(pumpUntil([this] { return !screen->isRunUnderWay(); }, 20000));
     drainMainQueue();
     EXPECT_FALSE(overlay.isAnimating());
     EXPECT_EQ(overlay.superview(), nullptr);

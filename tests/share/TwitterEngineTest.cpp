@@ -140,6 +140,17 @@ TEST_F(TwitterEngineTest, AFailedPostIsReportedAndShownInTheTwitterAlert) {
     EXPECT_FALSE(delegate.responses.back().isEmpty());
 }
 
+TEST_F(TwitterEngineTest, WithoutTheApplicationsKeyNothingIsSentAndTheAlertNamesTheBuildSettings) {
+    ShareSettings::overrideForThisProcess(QStringLiteral("TwitterConsumerKey"), QString());
+    if (!ShareSettings::twitterConsumerKey().isEmpty()) GTEST_SKIP() << "this build has a Twitter key";
+    chooseAccount();
+    postAndWait(nullptr, solidPicture(8, 8));
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(delegate.responses.back().contains(QStringLiteral("MX_TWITTER_CONSUMER_KEY")));
+    ASSERT_TRUE(pumpUntil([] { return platform::AlertController::visibleAlert() != nullptr; }));
+    EXPECT_TRUE(platform::AlertController::visibleAlert()->message().contains(QStringLiteral("MX_TWITTER_CONSUMER_KEY")));
+}
+
 TEST_F(TwitterEngineTest, PostsGoToTheHostFixedWhenBuildingNotToOneFromTheSettingsFile) {
     LoopbackHttpServer named;
     ShareSettings::setValue(QStringLiteral("TwitterHost"), named.baseUrl());
