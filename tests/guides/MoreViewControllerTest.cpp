@@ -6,6 +6,8 @@
 #include <QUrlQuery>
 
 #include "foundation/QSGoogleAnlayticsClient.h"
+#include "guides/GuideMoviePresenter.h"
+#include "platform/controller/AlertController.h"
 #include "guides/MakerApps.h"
 #include "guides/MoreViewController.h"
 #include "guides/QSMoviePlayerController.h"
@@ -44,6 +46,7 @@ protected:
             [this] { return std::make_unique<RecordingPlayback>(&played); });
     }
     void TearDown() override {
+        if (platform::AlertController* alert = platform::AlertController::visibleAlert()) alert->pressButton(0);
         platform::MoviePlayerViewController::setPlaybackFactory({});
         platform::AppPaths::setResources(QString());
         GuideScreenFixture::TearDown();
@@ -176,6 +179,12 @@ TEST_F(MorePanel, TheGuideMoviePlaysFromTheResourcesWhenItIsThere) {
     press(MoreViewController::kTagGuide);
     EXPECT_EQ(panel->presentedViewController(), nullptr);
     EXPECT_TRUE(played.isEmpty());
+    // Without the movie the user is told so.
+    platform::AlertController* missing = platform::AlertController::visibleAlert();
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->message(), GuideMoviePresenter::kMissingMessage);
+    missing->pressButton(0);
+    advance(0.5);
 
     QFile movie(resources.file("mx_pro_final.mp4"));
     ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
