@@ -3,11 +3,13 @@
 #include <utility>
 
 #include "app/AppHomePlaceholder.h"
+#include "app/AppQuitGuard.h"
 #include "app/MakeFlowScreens.h"
 #include "capture/ViewController.h"
 #include "app/QSLocalNotificationScheduler.h"
 #include "app/QSNotiAlertPresenter.h"
 #include "foundation/LocaleManager.h"
+#include "foundation/MXThreadQueue.h"
 #include "foundation/QSGoogleAnlayticsClient.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Trace.h"
@@ -16,6 +18,7 @@
 #include "platform/layout/LayoutLoader.h"
 #include "platform/view/View.h"
 #include "platform/view/Window.h"
+#include "platform/view/WindowWidget.h"
 
 namespace {
 
@@ -69,6 +72,7 @@ void AppDelegate::configureAnalytics() {
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
     window_ = std::make_unique<platform::Window>(platform::DeviceProfile::current());
+    quitGuard_ = new AppQuitGuard(window_->widget(), MXThreadQueue::sharedInstance());
     configureAnalytics();
     MakeFlowScreens::install();
 
@@ -88,6 +92,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     if (hooks_.makeFacebookEngine) hooks_.makeFacebookEngine();
     return true;
 }
+
+AppQuitGuard* AppDelegate::quitGuard() const { return quitGuard_.data(); }
 
 bool AppDelegate::openURL(const QUrl& url, const QString& sourceApplication, const QVariant& annotation) {
     if (!hooks_.openURL) return false;  // nothing handles addresses yet

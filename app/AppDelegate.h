@@ -10,6 +10,7 @@
 #include "platform/controller/ApplicationState.h"
 #include "platform/controller/SidePanelController.h"
 
+class AppQuitGuard;
 class QSGoogleAnlayticsClient;
 class QSLocalNotificationScheduler;
 
@@ -64,6 +65,8 @@ public:
 
     platform::Window* window() const { return window_.get(); }
     platform::SidePanelController* revealSideViewController() const { return revealSideViewController_; }
+    // Holds the window open while image jobs run; null before launch.
+    AppQuitGuard* quitGuard() const;
 
     // The home screen's interface file for the device's idiom.
     static QString homeLayoutName();
@@ -75,6 +78,7 @@ private:
     Services services_;
     Hooks hooks_;
     std::unique_ptr<platform::Window> window_;
+    QPointer<AppQuitGuard> quitGuard_;
     QPointer<platform::SidePanelController> revealSideViewController_;
     platform::ApplicationState::State state_;
     platform::ApplicationState::ObserverId stateObserver_ = 0;

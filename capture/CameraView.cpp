@@ -1,6 +1,7 @@
 #include "capture/CameraView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "capture/CameraFocusSquare.h"
 #include "capture/CameraViewDelegate.h"
@@ -26,6 +27,7 @@
 #include "ui/QSButton.h"
 #include "ui/QSLabel.h"
 #include "ui/QSLayoutClasses.h"
+#include "ui/QSNotice.h"
 #include "ui/QSShadeButton.h"
 
 using platform::Image;
@@ -182,8 +184,12 @@ QSButton* CameraView::stepButton(int tag) const {
 
 void CameraView::btnDown(platform::Control* sender) {
     _pBtnTimer.stop();
+    stepRepeated_ = false;
     QPointer<platform::Control> button(sender);
-    _pBtnTimer.start(0.2, [this, button] { changeValue(button); });
+    _pBtnTimer.start(0.2, [this, button] {
+        stepRepeated_ = true;
+        changeValue(button);
+    });
 }
 
 void CameraView::btnUp(platform::Control*) { _pBtnTimer.stop(); }
@@ -250,10 +256,14 @@ void CameraView::btnListner(int tag) {
         stopRunIfCounting();
         togglePad(false);
         break;
-    case TagShotMinus: timerPadSetMaxShot(_nTimerMaxNumShot - 1); break;
-    case TagShotPlus: timerPadSetMaxShot(_nTimerMaxNumShot + 1); break;
-    case TagIntervalMinus: timerPadSetInterval(_nTimerInterVal - 1); break;
-    case TagIntervalPlus: timerPadSetInterval(_nTimerInterVal + 1); break;
+    case TagShotMinus:
+    case TagShotPlus:
+    case TagIntervalMinus:
+    case TagIntervalPlus:
+        // The release after a hold that already stepped is not a tap of its own.
+        if (std::exchange(stepRepeated_, false)) break;
+        changeValue(stepButton(tag));
+        break;
     case TagBeepOff: setBeep(true); break;
     case TagBeepOn: setBeep(false); break;
     default: MX_TRACE_FAILED(); break;
@@ -346,8 +356,10 @@ void CameraView::startCamera() {
         _pBtnSwitchCam->setEnabled(true);
     });
     _bCameraLoaded = false;
+    handingOver_ = false;
     runCameraContinuously();
     cameraViewDidStart();
+    continueAfterShotsInFolder();
     _bCameraLoaded = true;
     MainQueue::post([this, alive] {
         if (!*alive) return;
@@ -395,6 +407,28 @@ void CameraView::cameraViewDidStart() {
     _pFileManager.makeDir(_pBaseDirPath + "/original");
     _pFileManager.makeDir(_pBaseDirPath + "/thumb");
     _pFileManager.listDirPath(_pBaseDirPath);
+}
+
+void CameraView::continueAfterShotsInFolder() {
+    const QStringList names = _pFileManager.listDirPath(_pBaseDirPath + "/original", false).value_or(QStringList());
+    int highest = 0;
+    int stored = 0;
+    for (const QString& name : names) {
+        const long id = QSFileManager::shotNumberOf(name);
+        if (!name.endsWith(QStringLiteral("_o.dat")) || id <= 0 || id > kMaxShots * 100) continue;
+        ++stored;
+        highest = std::max(highest, int(id));
+    }
+    if (highest > _nTakenCount) {
+        MX_TRACE("shots up to [%d] in the folder", highest);
+        _nTakenCount = highest;
+    }
+    if (highest > highestSaved_) {
+        highestSaved_ = highest;
+        showTakenNumber(highest);
+    }
+    if (stored > savedCount_) savedCount_ = stored;
+    if (savedCount_ >= 2 && _delegate) _delegate->cameraViewNextButtonEnable();
 }
 
 QString CameraView::shotPath(const QString& folder, int shotId) {
@@ -504,24 +538,37 @@ void CameraView::cameraUtil(QSCameraUtil*, const platform::CameraError&) {
     });
 }
 
+bool CameraView::isLateAnswer() {
+    if (inFlight_ > 0) {
+        --inFlight_;
+        return false;
+    }
+    if (abandonedCaptures_ == 0) return false;
+    --abandonedCaptures_;
+    return true;
+}
+
 void CameraView::captureFailed() {
     MX_TRACE("capture failed");
-    if (inFlight_ > 0) --inFlight_;
+    if (isLateAnswer()) return;
     // A run goes on without the lost picture.
     if (_eCurShotMode == ShotCounting && _nRemainShotCnt > 0 && !_pTimer.isRunning()) scheduleCountdown();
-    if (inFlight_ == 0 && doneWaiting_) done();
+    if (inFlight_ == 0 && doneWaiting_) handOverWhenShotsStored();
 }
 
 void CameraView::receiveShot(const QByteArray& jpeg) {
-    if (inFlight_ > 0) --inFlight_;
+    if (isLateAnswer()) {
+        MX_TRACE("picture after Done dropped");
+        return;
+    }
     const Image overlay = QSImageConverter::imageFromJPEG(jpeg, kOverlayWidth);
     countShot(overlay);
     const int shotId = _nTakenCount;
-    queueSave([jpeg] { return jpeg; }, shotId);
+    queueSave([jpeg] { return jpeg; }, shotId, overlay);
     // Only the current run's shot restarts the countdown, and only when none runs.
     if (_eCurShotMode == ShotCounting && _nRemainShotCnt > 0 && !_pTimer.isRunning()) scheduleCountdown();
     if (_nTakenCount > kMaxShots - 1 && _delegate) _delegate->cameraViewChangeMode(4);
-    if (inFlight_ == 0 && doneWaiting_) done();
+    if (inFlight_ == 0 && doneWaiting_) handOverWhenShotsStored();
 }
 
 void CameraView::countShot(const Image& overlay) {
@@ -530,18 +577,40 @@ void CameraView::countShot(const Image& overlay) {
     MX_TRACE("M _nTakenCount[%d]", _nTakenCount);
     _pImgOvelayView->setImage(overlay);
     _pImgOvelayView->setAlpha(kOverlayAlpha);
+    overlayShotId_ = _nTakenCount;
 }
 
-void CameraView::queueSave(std::function<QByteArray()> bytes, int shotId) {
+void CameraView::queueSave(std::function<QByteArray()> bytes, int shotId, const Image& overlay) {
     auto alive = alive_;
+    auto stored = std::make_shared<bool>(false);
     MXThreadQueue::sharedInstance().putQueue(
-        [this, alive, bytes = std::move(bytes), shotId] {
-            if (*alive) savePhotoAndMakeThumbnail(bytes(), shotId);
+        [this, alive, bytes = std::move(bytes), shotId, stored] {
+            if (*alive) *stored = savePhotoAndMakeThumbnail(bytes(), shotId);
         },
-        [](bool) {});
+        [this, alive, shotId, stored, overlay](bool) {
+            if (*alive) shotStored(shotId, *stored, overlay);
+        });
 }
 
-void CameraView::savePhotoAndMakeThumbnail(const QByteArray& jpeg, int shotId) {
+void CameraView::shotStored(int shotId, bool stored, const Image& overlay) {
+    if (stored) {
+        if (shotId >= lastStoredId_) {
+            lastStoredId_ = shotId;
+            lastStoredOverlay_ = overlay;
+        }
+        return;
+    }
+    // The picture is not there to line the next one up with, nor to be picked.
+    if (overlayShotId_ == shotId) {
+        overlayShotId_ = lastStoredId_;
+        _pImgOvelayView->setImage(lastStoredOverlay_);
+        _pImgOvelayView->setAlpha(lastStoredOverlay_.isNull() ? 0 : kOverlayAlpha);
+    }
+    QSNotice::show(QStringLiteral("NOTICE!"),
+                   QStringLiteral("The photo could not be saved. Please check the free space and take it again."));
+}
+
+bool CameraView::savePhotoAndMakeThumbnail(const QByteArray& jpeg, int shotId) {
     MX_TRACE("B _nTakenCount[%d] r[%d]", _nTakenCount, shotId);
     const QByteArray thumb = QSImageConverter::imageResizeProportional(jpeg, kThumbWidth);
     const bool saved = !jpeg.isEmpty() && !thumb.isEmpty() &&
@@ -551,7 +620,7 @@ void CameraView::savePhotoAndMakeThumbnail(const QByteArray& jpeg, int shotId) {
     if (!saved) {
         // Not stored: not shown and not one of the two that Done needs.
         MX_TRACE_FAILED();
-        return;
+        return false;
     }
     int highest = highestSaved_.load();
     while (shotId > highest && !highestSaved_.compare_exchange_weak(highest, shotId)) {
@@ -561,6 +630,7 @@ void CameraView::savePhotoAndMakeThumbnail(const QByteArray& jpeg, int shotId) {
         if (*alive) showTakenNumber(highestSaved_.load());
     });
     if (savedCount_.fetch_add(1) + 1 >= 2 && _delegate) _delegate->cameraViewNextButtonEnable();
+    return true;
 }
 
 void CameraView::showTakenNumber(int shotId) { _pLbTakenNum->setText(twoDigits(shotId)); }
@@ -576,22 +646,40 @@ void CameraView::timerPadSetInterval(int seconds) {
 }
 
 void CameraView::done() {
+    if (handingOver_) return;
+    handingOver_ = true;
     // A countdown must not shoot into a stopped camera.
     if (_eCurShotMode == ShotCounting) cameraShotClicked();
     dismissGuide();
     stopCamera();
-    // A picture still on its way becomes a job first.
+    handOverWhenShotsStored();
+}
+
+void CameraView::handOverWhenShotsStored() {
+    // A picture still on its way becomes a job first; a camera that never answers holds Done
+    // up only for a while.
     if (inFlight_ > 0) {
         doneWaiting_ = true;
+        if (!doneBound_.isPending()) doneBound_.start(kDoneWaitSeconds, [this] { giveUpWaitingForCaptures(); });
         return;
     }
     doneWaiting_ = false;
+    doneBound_.cancel();
     auto alive = alive_;
     MXThreadQueue::sharedInstance().waitQueue([this, alive] {
-        if (!*alive) return;
+        // A reset meanwhile ended the hand-over.
+        if (!*alive || !handingOver_) return;
         MX_TRACE("wait queue done");
         if (_delegate) _delegate->cameraViewShotDone(_pBaseDirPath);
     });
+}
+
+void CameraView::giveUpWaitingForCaptures() {
+    if (!doneWaiting_ || inFlight_ == 0) return;
+    MX_TRACE("%d pictures never came back from the camera", inFlight_);
+    abandonedCaptures_ += inFlight_;
+    inFlight_ = 0;
+    handOverWhenShotsStored();
 }
 
 void CameraView::homeClicked() {
@@ -611,6 +699,9 @@ void CameraView::resetCamera() {
 }
 
 void CameraView::cameraViewWillReset() {
+    handingOver_ = false;
+    doneWaiting_ = false;
+    doneBound_.cancel();
     dismissGuide();
     _pTimer.stop();
     _nRemainShotCnt = 0;
@@ -624,6 +715,9 @@ void CameraView::resetValues() {
     _nTakenCount = 0;
     highestSaved_ = 0;
     savedCount_ = 0;
+    overlayShotId_ = 0;
+    lastStoredId_ = 0;
+    lastStoredOverlay_ = Image();
     _eCurShotMode = ShotSingle;
     _pLbTakenNum->setText(twoDigits(0));
     _pBtnHome->setTag(TagHome);
@@ -688,7 +782,7 @@ void CameraView::qsPicker(const Image& image) {
         const QSizeF size = image.size();
         countShot(ImageUtil::resizeImage(image, QRectF(0, 0, kOverlayWidth, kOverlayWidth * size.height() / size.width())));
         const QImage pixels = image.pixels();
-        queueSave([pixels] { return platform::JpegCodec::encode(pixels, 1.0f); }, _nTakenCount);
+        queueSave([pixels] { return platform::JpegCodec::encode(pixels, 1.0f); }, _nTakenCount, _pImgOvelayView->image());
         if (_nTakenCount > kMaxShots - 1 && _delegate) _delegate->cameraViewChangeMode(4);
     });
 }

@@ -13,6 +13,7 @@
 #include "capture/RetakePopupViewController.h"
 #include "capture/RetakePopupViewControllerDelegate.h"
 #include "platform/Image.h"
+#include "platform/anim/OneShotTimer.h"
 #include "platform/anim/RepeatingTimer.h"
 #include "platform/view/ImageView.h"
 #include "platform/view/View.h"
@@ -45,6 +46,8 @@ public:
     static constexpr int kMaxShots = 27;
     static constexpr double kOverlayAlpha = 0.3;
     static constexpr int kThumbWidth = 128;
+    // How long Done waits for pictures the camera still owes before it goes on without them.
+    static constexpr double kDoneWaitSeconds = 5.0;
     static inline const QString kInstanceFolder = QStringLiteral("instance");
 
     // The capture view of the interface file (by default "CameraView", or its tablet form),
@@ -63,13 +66,17 @@ public:
 
     void cameraShotClicked();
     void performTakePicture();
-    void savePhotoAndMakeThumbnail(const QByteArray& jpeg, int shotId);
+    // True when both files of the shot are stored.
+    bool savePhotoAndMakeThumbnail(const QByteArray& jpeg, int shotId);
     void timerCallback();
     void timerPadSetMaxShot(int shots);
     void timerPadSetInterval(int seconds);
     void setShotMode(int mode) { _eCurShotMode = mode; }
     void setTimerBeep(bool beep) { _bTimerBeep = beep; }
+    // Done: once the pictures under way are stored, the folder goes to the delegate. A second
+    // press while that hand-over is under way does nothing.
     void done();
+    bool isHandingOver() const { return handingOver_; }
     void homeClicked();
     void cameraViewWillReset();
     void resetCamera();
@@ -177,7 +184,15 @@ private:
     void receiveShot(const QByteArray& jpeg);
     void captureFailed();
     void countShot(const platform::Image& overlay);
-    void queueSave(std::function<QByteArray()> bytes, int shotId);
+    void queueSave(std::function<QByteArray()> bytes, int shotId, const platform::Image& overlay);
+    void shotStored(int shotId, bool stored, const platform::Image& overlay);
+    void handOverWhenShotsStored();
+    void giveUpWaitingForCaptures();
+    // A draft brought back into the folder: new shots are numbered above its shots, which
+    // count for Done as shots taken here.
+    void continueAfterShotsInFolder();
+    // A capture answered after Done stopped waiting for it: not a shot of this picture.
+    bool isLateAnswer();
     void startRun();
     void stopRun();
     void endRun();
@@ -243,6 +258,17 @@ private:
     // Captures pressed whose picture or failure has not come back; Done waits for them.
     int inFlight_ = 0;
     bool doneWaiting_ = false;
+    bool handingOver_ = false;
+    platform::OneShotTimer doneBound_;
+    // Captures Done stopped waiting for; their answers, should they still come, are dropped.
+    int abandonedCaptures_ = 0;
+    // The overlay shows this shot; the newest stored shot and its overlay replace a shot whose
+    // files could not be written.
+    int overlayShotId_ = 0;
+    int lastStoredId_ = 0;
+    platform::Image lastStoredOverlay_;
+    // A hold on a pad step button has repeated its step: the release adds none of its own.
+    bool stepRepeated_ = false;
     // The highest id stored so far, shown by the taken-count label.
     std::atomic<int> highestSaved_{0};
     std::atomic<int> savedCount_{0};

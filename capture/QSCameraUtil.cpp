@@ -68,6 +68,7 @@ QSCameraUtil::~QSCameraUtil() {
     delegate_ = nullptr;
     post([this] {
         if (session_) session_->stopRunning();
+        pendingCaptures_.clear();
         session_.reset();
     });
     cameraThread_.waitUntilIdle();
@@ -155,6 +156,7 @@ void QSCameraUtil::stopRunningSession() {
         if (!hasSession_) return;
         session_->stopRunning();
         sessionRunning_ = false;
+        answerPendingCaptures(QStringLiteral("The camera stopped before the picture was taken"));
     });
 }
 
@@ -234,13 +236,26 @@ void QSCameraUtil::capture() {
         return;
     }
     const bool fromFrontCamera = usingFrontCamera_;
-    session_->captureStill([this, fromFrontCamera](const QByteArray& jpeg, const std::optional<CameraError>& error) {
+    auto answered = std::make_shared<bool>(false);
+    pendingCaptures_.push_back(answered);
+    session_->captureStill([this, fromFrontCamera, answered](const QByteArray& jpeg, const std::optional<CameraError>& error) {
+        if (*answered) return;
+        *answered = true;
+        std::erase(pendingCaptures_, answered);
         if (error || jpeg.isEmpty()) {
             reportFailure(error.value_or(CameraError{CameraError::CaptureFailed, "The camera gave no picture"}));
             return;
         }
         stillCaptured(jpeg, fromFrontCamera);
     });
+}
+
+void QSCameraUtil::answerPendingCaptures(const QString& reason) {
+    const std::vector<std::shared_ptr<bool>> pending = std::exchange(pendingCaptures_, {});
+    for (const std::shared_ptr<bool>& answered : pending) {
+        *answered = true;
+        reportFailure(CameraError{CameraError::CaptureFailed, reason});
+    }
 }
 
 void QSCameraUtil::stillCaptured(const QByteArray& jpeg, bool fromFrontCamera) {

@@ -107,6 +107,9 @@ private:
     // Focus or exposure: the point first (when the camera takes one), then the mode.
     void applyModeAtPoint(platform::CameraSetting setting, int mode, QPointF pointOfInterest);
     void stillCaptured(const QByteArray& jpeg, bool fromFrontCamera);
+    // A camera may drop the captures it still owes when it stops: each is answered as failed
+    // then, so that nobody waits for it; an answer the camera gives later is not passed on.
+    void answerPendingCaptures(const QString& reason);
     void reportFailure(const platform::CameraError& error);
     void post(std::function<void()> task);
     std::optional<platform::CameraDeviceInfo> firstAt(platform::CameraPosition position) const;
@@ -121,6 +124,8 @@ private:
     mutable std::mutex devicesMutex_;
     std::vector<platform::CameraDeviceInfo> devices_;
     std::optional<platform::CameraDeviceInfo> defaultDevice_;
+    // Captures asked of the session whose answer has not come; camera thread only.
+    std::vector<std::shared_ptr<bool>> pendingCaptures_;
     // Last member: it goes first, after running what is still queued.
     platform::CameraThread cameraThread_;
 };

@@ -81,7 +81,8 @@ void ViewController::viewDidAppear(bool animated) {
     // In its container by now, so its side panels open by dragging before any was shown.
     if (sidePanels_) sidePanels_->attach();
     MXCore::sharedInstance().reset();
-    MXProperty::sharedInstance().reset();
+    // The loaded-photo flag stays: the home screen also comes back from the import screens,
+    // and the editor of this picture has yet to read it. The picture's end clears it.
 }
 
 void ViewController::initViews() {
@@ -413,12 +414,14 @@ void ViewController::cameraViewNextButtonEnable() {
 void ViewController::cameraViewShotDone(const QString& folder) { changeToMakeViewController(MakeViewTypeInstance, folder, nullptr); }
 
 void ViewController::cameraViewGoToHome() {
+    MXProperty::sharedInstance().reset();
     _pBtnShot->setShotButton(0);
     transitionViewTo(0, true);
 }
 
 void ViewController::childViewDismissed(bool goHome) {
     if (goHome) {
+        MXProperty::sharedInstance().reset();
         transitionViewTo(0, false);
         if (_pCameraView) _pCameraView->resetCamera();
         return;

@@ -52,8 +52,8 @@ public:
 
     void bindOutlets(platform::Outlets& outlets) override;
     void viewDidLoad() override;
-    // Back on the home screen nothing of an earlier picture is kept: the engine and the
-    // loaded-photo flag start afresh.
+    // Back on the home screen the engine starts afresh; the loaded-photo flag lasts until the
+    // picture is finished or thrown away.
     void viewDidAppear(bool animated) override;
 
     void initViews();
@@ -105,6 +105,7 @@ public:
     CameraView* cameraView() const { return _pCameraView; }
     CameraPhotoImport& photoImport() { return photoImport_; }
     QSWaterDropButton* _pBtnLoadPhoto() const { return loadPhotoButton_; }
+    MXLoadButton* pBtnLoadDraft() const { return _pBtnLoadDraft; }
     QPointF ptBtnLoadPhoto() const { return _ptBtnLoadPhoto; }
     platform::View* _pMainView = nullptr;
     platform::View* _pMainBottomView = nullptr;

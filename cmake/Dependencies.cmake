@@ -1,5 +1,5 @@
 # Every dependency comes from Debian's packages (scripts/setup.sh).
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network Multimedia Svg OpenGL)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network NetworkAuth DBus Multimedia Svg OpenGL)
 find_package(Qt6Keychain QUIET)
 find_package(GTest REQUIRED)
 find_package(benchmark QUIET)

@@ -37,6 +37,7 @@
 #include "ui/QSIndicator_FullSize.h"
 #include "ui/QSLabel.h"
 #include "ui/QSLayoutClasses.h"
+#include "ui/QSNotice.h"
 #include "ui/QSProgressBar.h"
 #include "ui/QSAnimation.h"
 #include "ui/QSShadeButton.h"
@@ -593,6 +594,9 @@ void MaskViewController::toggleSetting(platform::Control* sender, int propertyIn
 }
 
 void MaskViewController::btnNext(platform::Control*) {
+    // One composition per visit of the result screen: a second press starts none.
+    if (composing_) return;
+    composing_ = true;
     removeObservations();
     MXStartupGuide::sharedInstance().dismissGuide(true);
     showMenu(true, false);
@@ -611,22 +615,46 @@ void MaskViewController::composeInBackground(long long pixels) {
     const MaskViewComposer composer = composer_;
     QSMaskView* canvas = pMaskView_;
     std::weak_ptr<int> alive = life_;
+    auto composedWell = std::make_shared<bool>(false);
     auto took = std::make_shared<double>(0.0);
     MXThreadQueue::sharedInstance().putQueue(
-        [canvas, paths, composer, took] {
+        [canvas, paths, composer, composedWell, took] {
             // Every push requested so far (the last stroke's included) must reach the engine first.
             canvas->canvas().waitUntilIdle();
             const double start = MXComposeEstimate::shared().now();
-            composer.doProcess(paths);
+            *composedWell = composer.doProcess(paths);
+            if (!*composedWell) {
+                MX_TRACE("no picture composed");
+                return;
+            }
             const platform::Image thumb = decodeThumbnail(QString("%1/%2/1_t.dat").arg(kInstance, "thumb"));
             if (thumb.isNull()) MX_TRACE("no filter sample");
             else composer.makeFilterThumbnails(ImageUtil::cropToFrame(kFilterSampleSquare, thumb));
             *took = MXComposeEstimate::shared().now() - start;
         },
-        [this, alive, pixels, took](bool isLast) {
-            MXComposeEstimate::shared().record(pixels, *took);
-            if (!alive.expired()) composed(isLast);
+        [this, alive, pixels, took, composedWell](bool isLast) {
+            // A failed composition says nothing about how long a picture takes.
+            if (*composedWell) MXComposeEstimate::shared().record(pixels, *took);
+            if (alive.expired()) return;
+            if (*composedWell) {
+                composed(isLast);
+            } else {
+                compositionFailed();
+            }
         });
+}
+
+void MaskViewController::compositionFailed() {
+    MX_TRACE("do process failed");
+    std::weak_ptr<int> alive = life_;
+    QSProgressBar::sharedInstance().dismissProgress([this, alive] {
+        if (alive.expired()) return;
+        // The user stays here with the masks as they were and may try again.
+        composing_ = false;
+        observeApplicationState();
+        QSNotice::show(QStringLiteral("NOTICE!"),
+                       QStringLiteral("The picture could not be made. Please try again, or pick other photos."));
+    });
 }
 
 void MaskViewController::composed(bool isLast) {
@@ -635,6 +663,8 @@ void MaskViewController::composed(bool isLast) {
     std::weak_ptr<int> alive = life_;
     QSProgressBar::sharedInstance().dismissProgress([this, alive] {
         if (alive.expired()) return;
+        // The result screen now comes over this one, which takes no touch while it slides.
+        composing_ = false;
         if (maskViewContainer_) maskViewContainer_->maskViewComposed(pMaskView_->getPreview());
         pMaskView_->hideMainImage();
     });

@@ -144,6 +144,7 @@ private:
     void toggleSetting(platform::Control* sender, int propertyIndex, bool blur);
     void composeInBackground(long long pixels);
     void composed(bool isLast);
+    void compositionFailed();
     void slideBackToPicker();
 
     QSMaskEngine* engine_ = nullptr;
@@ -194,6 +195,7 @@ private:
     QString brushIconName_;
     QString eraserIconName_;
     RetakePopupViewController* backPopup_ = nullptr;
+    bool composing_ = false;
     std::vector<platform::ApplicationState::ObserverId> observations_;
     std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };

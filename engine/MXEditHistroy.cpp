@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/MXCore.h"
+#include "engine/MXTurnedView.h"
 #include "foundation/MXThreadQueue.h"
 #include "foundation/QSFileManager.h"
 #include "platform/JpegCodec.h"
@@ -26,50 +27,14 @@ QImage asThirtyTwoBit(const QImage& image) {
     }
 }
 
-// Quarter turns and mirrors as pixel moves, in tiles small enough for the cache (a turn
-// reads the source across its rows) and spread over OpenCV's threads.
-QImage turnExactly(const QImage& source, const QTransform& turn) {
-    const bool swap = MXEditHistroyElement::swapsSides(turn);
-    const int w = source.width();
-    const int h = source.height();
-    QImage target(swap ? h : w, swap ? w : h, source.format());
-    if (target.isNull()) return {};
-    // Each target pixel (X, Y) reads source (x, y): with swapped sides x follows Y and y
-    // follows X, each counted from its far end when the matrix entry is negative.
-    const bool mirrorFirst = swap ? turn.m21() < 0 : turn.m11() < 0;   // the axis X runs along
-    const bool mirrorSecond = swap ? turn.m12() < 0 : turn.m22() < 0;  // the axis Y runs along
-    constexpr int kTile = 64;
-    const int tileRows = (target.height() + kTile - 1) / kTile;
-    const uchar* sourceBits = source.constBits();
-    const qsizetype sourceStride = source.bytesPerLine();
-    uchar* targetBits = target.bits();
-    const qsizetype targetStride = target.bytesPerLine();
-    const int targetWidth = target.width();
-    const int targetHeight = target.height();
+// Quarter turns and mirrors as pixel moves of the part `area`.
+QImage turnExactly(const QImage& source, const QRect& area, const QTransform& turn) {
     try {
-        cv::parallel_for_(cv::Range(0, tileRows), [&](const cv::Range& band) {
-            for (int tileRow = band.start; tileRow < band.end; ++tileRow) {
-                const int yEnd = std::min(targetHeight, (tileRow + 1) * kTile);
-                for (int x0 = 0; x0 < targetWidth; x0 += kTile) {
-                    const int xEnd = std::min(targetWidth, x0 + kTile);
-                    for (int Y = tileRow * kTile; Y < yEnd; ++Y) {
-                        auto* out = reinterpret_cast<quint32*>(targetBits + Y * targetStride);
-                        const int second = mirrorSecond ? (swap ? w : h) - 1 - Y : Y;
-                        for (int X = x0; X < xEnd; ++X) {
-                            const int first = mirrorFirst ? (swap ? h : w) - 1 - X : X;
-                            const int sx = swap ? second : first;
-                            const int sy = swap ? first : second;
-                            out[X] = reinterpret_cast<const quint32*>(sourceBits + sy * sourceStride)[sx];
-                        }
-                    }
-                }
-            }
-        });
+        return MXTurnedView(source, area, turn).copy(source.format());
     } catch (const cv::Exception& error) {
         MX_TRACE("turn failed: %s", error.what());
         return {};
     }
-    return target;
 }
 
 // Any other transform: drawn about the centre into its bounding size.
@@ -189,24 +154,33 @@ void MXEditHistroy::makeResultImage(const RenderPlan& plan, const FinalImageBloc
 }
 
 platform::Image MXEditHistroy::renderFinal(const RenderPlan& plan, const platform::Image& picture) {
-    const QSize fullSize = picture.pixels().size();
-    const QRectF crop = scaledCropRect(plan, fullSize);
+    const QImage source = picture.uprightPixels();
+    const QRectF crop = scaledCropRect(plan, source.size());
     QTransform turn;
     const bool exactTurn = MXEditHistroyElement::snapped(plan.transform, &turn);
-    if (crop.width() == 0 || !exactTurn) {
-        const platform::Image filtered = applyFilter(picture, plan.filter);
-        const platform::Image turned = renderThrough(filtered, plan.transform);
+    // A quarter turn moves whole pixels, so the crop can be found in the picture before the turn:
+    // only the kept part is turned, and a lookup-table filter, which maps each pixel on its own,
+    // works only the kept part too, turning while it looks up.
+    QRect kept = source.rect();
+    if (exactTurn && crop.width() != 0) {
+        const QSizeF turnedSize = MXEditHistroyElement::turnedSize(QSizeF(source.size()), turn);
+        const QRectF area = MXEditHistroyElement::mapCropRect(crop, turnedSize, turn.inverted());
+        kept = QRect(qRound(area.x()), qRound(area.y()), qRound(area.width()), qRound(area.height()));
+    }
+    if (!exactTurn || kept.isEmpty() || !source.rect().contains(kept)) {
+        const platform::Image turned = renderThrough(applyFilter(picture, plan.filter), plan.transform);
         return crop.width() != 0 ? cropToFrame(crop, turned) : turned;
     }
-    // A quarter turn moves whole pixels, so the crop can be cut before the turn, and before a
-    // lookup-table filter, which maps each pixel on its own: only the kept pixels get worked.
-    const QSizeF turnedSize = MXEditHistroyElement::turnedSize(QSizeF(fullSize), turn);
-    const QRectF cropBeforeTurn = MXEditHistroyElement::mapCropRect(crop, turnedSize, turn.inverted());
-    const bool pixelWise = plan.filter >= engine::kMXFilterFirstTable && plan.filter <= engine::kMXFilterLastTable;
-    platform::Image cut = pixelWise ? cropToFrame(cropBeforeTurn, picture)
-                                    : cropToFrame(cropBeforeTurn, applyFilter(picture, plan.filter));
-    if (pixelWise) cut = applyFilter(cut, plan.filter);
-    return renderThrough(cut, turn);
+    if (plan.filter >= engine::kMXFilterFirstTable && plan.filter <= engine::kMXFilterLastTable) {
+        return engine::MXFilter::applyTableFilterTurned(picture, plan.filter, kept, turn);
+    }
+    // The processor filters look at the whole picture (vignettes, textures).
+    const platform::Image filtered = applyFilter(picture, plan.filter);
+    const QImage pixels = asThirtyTwoBit(filtered.uprightPixels());
+    if (turn.isIdentity() && kept == pixels.rect()) return platform::Image(pixels, filtered.scale());
+    const QImage turned = turnExactly(pixels, kept, turn);
+    if (turned.isNull()) MX_TRACE_FAILED();
+    return platform::Image(turned, filtered.scale());
 }
 
 platform::Image MXEditHistroy::applyFilter(const platform::Image& picture, engine::MXFilterType filter) {
@@ -233,7 +207,7 @@ platform::Image MXEditHistroy::renderThrough(const platform::Image& picture, con
     QTransform exact;
     const bool wholePixels = MXEditHistroyElement::snapped(transform, &exact);
     if (wholePixels && exact.isIdentity()) return platform::Image(source, picture.scale());
-    const QImage turned = wholePixels ? turnExactly(source, exact) : turnByDrawing(source, transform);
+    const QImage turned = wholePixels ? turnExactly(source, source.rect(), exact) : turnByDrawing(source, transform);
     if (turned.isNull()) MX_TRACE_FAILED();
     return platform::Image(turned, picture.scale());
 }

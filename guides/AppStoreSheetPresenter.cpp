@@ -23,7 +23,12 @@ void AppStoreSheetPresenter::presentAppStoreForID(platform::ViewController* from
     sheet->loadProductWithParameters(storeId, [caller, sheet](bool loaded) {
         QSIndicator_FullSize::sharedInstance().stopindicatorAnimation();
         if (!sheet) return;
-        if (loaded && caller) {
+        // The screen that asked has gone: nothing of its question is shown any more.
+        if (!caller) {
+            delete sheet.data();
+            return;
+        }
+        if (loaded) {
             caller->presentViewController(sheet, true);
             if (caller->presentedViewController() == sheet) return;
             MX_TRACE_FAILED();

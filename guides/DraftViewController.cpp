@@ -30,6 +30,7 @@ const QColor DraftViewController::kDarkGrey = QColor::fromRgbF(0.23f, 0.212f, 0.
 const QColor DraftViewController::kActiveDeleteColor = QColor::fromRgbF(0.96f, 0.33f, 0.113f, 1.0f);
 
 namespace {
+constexpr double kLeastNameSize = 7;
 
 constexpr double kPadThumbSize = 142;
 constexpr double kPhoneThumbSize = 72;
@@ -62,6 +63,7 @@ DraftViewController::~DraftViewController() {
 
 void DraftViewController::bindOutlets(platform::Outlets& outlets) {
     outlets.bind("_pNavBar", &_pNavBar);
+    outlets.bind("_pLbTitle", &_pLbTitle);
     outlets.bind("_pBottomView", &_pBottomView);
     outlets.bind("_pScroll", &_pScroll);
     outlets.bind("_pContent", &_pContent);
@@ -184,7 +186,13 @@ platform::View* DraftViewController::makeButtonWithWrapper(const DraftWrapper& e
     name->setTextAlignment(Qt::AlignCenter);
     name->setTextColor(Qt::white);
     name->setText(entry.name());
-    name->setFont(name->font().withSize(strip * (pad ? 0.7 : 0.8)));
+    // The name keeps its size where it fits the thumbnail, and shrinks where it would be cut.
+    double nameSize = strip * (pad ? 0.7 : 0.8);
+    name->setFont(name->font().withSize(nameSize));
+    while (nameSize > kLeastNameSize && name->font().metrics().horizontalAdvance(entry.name()) > t - 2) {
+        nameSize -= 0.5;
+        name->setFont(name->font().withSize(nameSize));
+    }
     nameStrip->addSubview(name);
     thumb->addSubview(nameStrip);
     cell->addSubview(thumb);

@@ -67,6 +67,7 @@ public:
     const std::vector<MXDraftButton*>& checkButtons() const { return _pArrBtnCheck; }
     const std::vector<MXDraftButton*>& selection() const { return _pArrSeleted; }
     platform::View* navBar() const { return _pNavBar; }
+    platform::View* titleLabel() const { return _pLbTitle; }
     platform::View* bottomView() const { return _pBottomView; }
     platform::ScrollView* scrollView() const { return _pScroll; }
     platform::View* contentView() const { return _pContent; }
@@ -92,6 +93,7 @@ private:
     void leave();
 
     platform::View* _pNavBar = nullptr;
+    platform::View* _pLbTitle = nullptr;
     platform::View* _pBottomView = nullptr;
     platform::ScrollView* _pScroll = nullptr;
     platform::View* _pContent = nullptr;

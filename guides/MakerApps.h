@@ -10,25 +10,32 @@ struct MakerApp {
     const char* eventAction;
 };
 
+// The maker's addresses are build settings (guides/CMakeLists.txt: cmake -DMX_STORE_WEB_BASE=...
+// and so on); the placeholders below stand otherwise, under the reserved .invalid domain, so
+// that nothing reaches a stranger's site until they are set.
+#ifndef MX_STORE_WEB_BASE
+#define MX_STORE_WEB_BASE "https://apps.multiplo.invalid/app"
+#endif
+#ifndef MX_RATE_WEB_PAGE
+#define MX_RATE_WEB_PAGE MX_STORE_WEB_BASE "/multiplo/reviews"
+#endif
+
 namespace MakerApps {
 
 inline constexpr MakerApp kPromoted[] = {
-    {810000001, 810000011, "https://apps.multiplo.invalid/app/snapmirror", "https://apps.multiplo.invalid/app/snapmirror-hd",
-     "go_snapmirror"},
-    {810000002, 0, "https://apps.multiplo.invalid/app/tinyplanet", nullptr, "go_tinyplanet"},
-    {810000003, 0, "https://apps.multiplo.invalid/app/lightbox", nullptr, "go_lightbox"},
-    {810000004, 0, "https://apps.multiplo.invalid/app/stopmotion", nullptr, "go_stopmotion"},
+    {810000001, 810000011, MX_STORE_WEB_BASE "/snapmirror", MX_STORE_WEB_BASE "/snapmirror-hd", "go_snapmirror"},
+    {810000002, 0, MX_STORE_WEB_BASE "/tinyplanet", nullptr, "go_tinyplanet"},
+    {810000003, 0, MX_STORE_WEB_BASE "/lightbox", nullptr, "go_lightbox"},
+    {810000004, 0, MX_STORE_WEB_BASE "/stopmotion", nullptr, "go_stopmotion"},
 };
 inline constexpr int kPromotedCount = int(sizeof(kPromoted) / sizeof(kPromoted[0]));
 // The bottom panel shows the first three; the more panel all four.
 inline constexpr int kBottomPanelCount = 3;
 
-// This program in the store, and the maker's pages.
-inline constexpr long long kOwnStoreId = 810000000;
-inline constexpr const char* kStoreHost = "apps.multiplo.invalid";
-inline constexpr const char* kAffiliateToken = "mx1";
-// The maker's pages are build settings: a build may define any of these macros (for example
-// -DMX_PHOTO_ACCOUNT='"someone"' in CMAKE_CXX_FLAGS); the placeholders below stand otherwise.
+// The page of this program in the store's web site where users rate it; the store's own
+// program is not there to open a store address on the desktop.
+inline constexpr const char* kRateWebPage = MX_RATE_WEB_PAGE;
+// The maker's pages.
 #ifndef MX_SOCIAL_PAGE_ID
 #define MX_SOCIAL_PAGE_ID "100000000000001"
 #endif

@@ -86,21 +86,14 @@ platform::Control* MoreViewController::buttonWithTag(int tag) const {
     return nullptr;
 }
 
-QString MoreViewController::rateAddressForSystemVersion(const QString& version) {
-    if (version.section('.', 0, 0).toInt() >= 7)
-        return QString::asprintf("itms-apps://%s/app/id%lld?at=%s", MakerApps::kStoreHost, MakerApps::kOwnStoreId,
-                                 MakerApps::kAffiliateToken);
-    return QString::asprintf(
-        "itms-apps://%s/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=%lld",
-        MakerApps::kStoreHost, MakerApps::kOwnStoreId);
-}
+QString MoreViewController::rateAddress() { return QString::fromLatin1(MakerApps::kRateWebPage); }
 
 void MoreViewController::btnClicked(platform::Control* sender) {
     const int tag = sender ? sender->tag() : 0;
     switch (tag) {
         case kTagRate:
             track("rate");
-            openAddress(rateAddressForSystemVersion(QSDeviceInfo::getSystemVersion()));
+            openAddress(rateAddress());
             return;
         case kTagGuide:
             track("movie_guide");
@@ -152,8 +145,10 @@ void MoreViewController::exportToEmail(platform::ViewController* presenter) {
     if (presenter->presentedViewController() != composer) delete composer;
 }
 
-void MoreViewController::mailComposeController(platform::MailComposeViewController*, Result) {
-    dismissViewController(true);
+void MoreViewController::mailComposeController(platform::MailComposeViewController*, Result result) {
+    dismissViewController(true, [result] {
+        if (result == Result::Failed) platform::MailComposeViewController::showNotSentAlert();
+    });
 }
 
 void MoreViewController::presentAppStoreForID(long long storeId, platform::StoreProductSheetDelegate* delegate,

@@ -49,8 +49,8 @@ public:
     void finishedGetVimeoURL(const QString& streamAddress);
     void failToGetVideoURL();
 
-    // The store page that asks for a rating, by system version.
-    static QString rateAddressForSystemVersion(const QString& version);
+    // The store's web page where the user rates this program.
+    static QString rateAddress();
 
     platform::ScrollView* scroll() const { return _pScroll; }
     platform::View* contentView() const { return _pContentView; }

@@ -5,13 +5,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev qt6-svg-dev qtkeychain-qt6-dev
+  qt6-base-dev qt6-multimedia-dev libqt6opengl6-dev qt6-svg-dev qtkeychain-qt6-dev qt6-networkauth-dev
   libopencv-core-dev libopencv-imgproc-dev libopencv-video-dev libopencv-calib3d-dev
   libturbojpeg0-dev zlib1g-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   fonts-noto-cjk fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  ffmpeg
 )
 
 missing=()

@@ -23,13 +23,14 @@ int FaceBookEngine::leadingVersionNumber(const QString& systemVersion) {
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
+std::unique_ptr<FaceBookEngineProtocol> FaceBookEngine::engineFor(const QString& systemVersion) {
+    if (leadingVersionNumber(systemVersion) >= 6) return std::make_unique<FaceBookEngine6>();
+    return std::make_unique<FaceBookEngine5>();
+}
+
 void FaceBookEngine::initialize() {
     KeychainSecureStore::installIfNone();
-    if (leadingVersionNumber(QSDeviceInfo::getSystemVersion()) >= 6) {
-        _pEngine = std::make_unique<FaceBookEngine6>();
-    } else {
-        _pEngine = std::make_unique<FaceBookEngine5>();
-    }
+    _pEngine = engineFor(QSDeviceInfo::getSystemVersion());
 }
 
 void FaceBookEngine::setDelegate(FaceBookEngineDelegate* delegate) { engine().setDelegate(delegate); }

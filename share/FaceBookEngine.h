@@ -21,6 +21,8 @@ public:
 
     FaceBookEngineProtocol& engine();
     static int leadingVersionNumber(const QString& systemVersion);
+    // The engine a system of that version gets.
+    static std::unique_ptr<FaceBookEngineProtocol> engineFor(const QString& systemVersion);
     // Tests: the next use chooses again, for the device profile of that time.
     void forgetChoiceForTesting() { _pEngine.reset(); }
 

@@ -9,42 +9,53 @@
 #include "share/FacebookRequests.h"
 #include "share/ShareSettings.h"
 
-FaceBookEngine5::FaceBookEngine5() : pFaceBook(ShareSettings::facebookAppId()) { initialize(); }
+FaceBookEngine5::FaceBookEngine5() : pFaceBook(ShareSettings::facebookAppId()), alive_(std::make_shared<bool>(true)) {
+    initialize();
+}
 
-void FaceBookEngine5::initialize() { moveLegacyCredentials(); }
+FaceBookEngine5::~FaceBookEngine5() { *alive_ = false; }
+
+void FaceBookEngine5::initialize() {
+    moveLegacyCredentials();
+    loadCredentials();
+}
 
 // Tokens once kept in the settings file move to the secure store; the plain copies go either way.
 void FaceBookEngine5::moveLegacyCredentials() {
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     if (!defaults.contains(kTokenKey) && !defaults.contains(kExpiryKey)) return;
-    platform::SecureStore& secure = platform::SecureStore::shared();
     const QString token = defaults.getObject(kTokenKey).toString();
     const QDateTime expiry = defaults.getObject(kExpiryKey).toDateTime();
-    if (!token.isEmpty() && expiry.isValid() && !secure.read(kTokenKey)) {
-        secure.write(kTokenKey, token);
-        secure.write(kExpiryKey, expiry.toUTC().toString(Qt::ISODate));
-    }
     defaults.remove(kTokenKey);
     defaults.remove(kExpiryKey);
     defaults.synchronize();
+    if (token.isEmpty() || !expiry.isValid()) return;
+    pFaceBook.setAccessToken(token, expiry);
+    storeCredentials();
+}
+
+// The login object answers isLogedin; the keyring fills it once, when it has answered.
+void FaceBookEngine5::loadCredentials() {
+    std::shared_ptr<bool> alive = alive_;
+    platform::SecureStore::shared().read(kTokenKey, [this, alive](platform::SecureStore::Result result, const QString& token) {
+        if (!*alive || result != platform::SecureStore::Result::Done) return;
+        platform::SecureStore::shared().read(kExpiryKey, [this, alive, token](platform::SecureStore::Result result, const QString& expiry) {
+            if (!*alive || result != platform::SecureStore::Result::Done || pFaceBook.isSessionValid()) return;
+            pFaceBook.setAccessToken(token, QDateTime::fromString(expiry, Qt::ISODate));
+        });
+    });
 }
 
 void FaceBookEngine5::storeCredentials() {
-    platform::SecureStore& secure = platform::SecureStore::shared();
-    if (!secure.write(kTokenKey, pFaceBook.accessToken()) ||
-        !secure.write(kExpiryKey, pFaceBook.expirationDate().toUTC().toString(Qt::ISODate))) {
-        MX_TRACE("no keyring: the login lasts for this session only");
-    }
+    const auto told = [](platform::SecureStore::Result result) {
+        if (result != platform::SecureStore::Result::Done)
+            MX_TRACE("login kept for this session only: %s", qPrintable(platform::SecureStore::describe(result)));
+    };
+    platform::SecureStore::shared().write(kTokenKey, pFaceBook.accessToken(), told);
+    platform::SecureStore::shared().write(kExpiryKey, pFaceBook.expirationDate().toUTC().toString(Qt::ISODate), told);
 }
 
-bool FaceBookEngine5::isLogedin() {
-    moveLegacyCredentials();
-    platform::SecureStore& secure = platform::SecureStore::shared();
-    const std::optional<QString> token = secure.read(kTokenKey);
-    const std::optional<QString> expiry = secure.read(kExpiryKey);
-    if (token && expiry) pFaceBook.setAccessToken(*token, QDateTime::fromString(*expiry, Qt::ISODate));
-    return pFaceBook.isSessionValid();
-}
+bool FaceBookEngine5::isLogedin() { return pFaceBook.isSessionValid(); }
 
 void FaceBookEngine5::startLogin() {
     if (isLogedin()) return;
@@ -64,8 +75,8 @@ void FaceBookEngine5::loginFinished(FacebookLogin::Outcome outcome) {
 
 void FaceBookEngine5::startLogout() {
     pFaceBook.clear();
-    platform::SecureStore::shared().remove(kTokenKey);
-    platform::SecureStore::shared().remove(kExpiryKey);
+    platform::SecureStore::shared().remove(kTokenKey, {});
+    platform::SecureStore::shared().remove(kExpiryKey, {});
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     defaults.remove(kTokenKey);
     defaults.remove(kExpiryKey);

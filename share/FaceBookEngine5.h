@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "share/FaceBookEngineProtocol.h"
 #include "share/FacebookLogin.h"
 
@@ -8,6 +10,7 @@
 class FaceBookEngine5 final : public FaceBookEngineProtocol {
 public:
     FaceBookEngine5();
+    ~FaceBookEngine5() override;
 
     void initialize();
     void postToWall() override;
@@ -24,6 +27,7 @@ public:
 private:
     void moveLegacyCredentials();
     void storeCredentials();
+    void loadCredentials();
     void loginFinished(FacebookLogin::Outcome outcome);
     void _startUpload(const platform::Image& picture);
     void setKeyWindowTouchable(bool touchable);
@@ -31,4 +35,5 @@ private:
     FaceBookEngineDelegate* facebookEngineDelegate = nullptr;
     FacebookLogin pFaceBook;
     QString pDisctiption;
+    std::shared_ptr<bool> alive_;
 };

@@ -3,9 +3,9 @@
 #include "platform/MainQueue.h"
 #include "platform/Trace.h"
 #include "platform/accounts/AccountStore.h"
-#include "platform/controller/AlertController.h"
 #include "share/FaceBookEngineDelegate.h"
 #include "share/FacebookRequests.h"
+#include "share/PostFailureAlert.h"
 #include "share/ShareSettings.h"
 
 FaceBookEngine6::FaceBookEngine6() { initialize(); }
@@ -29,19 +29,28 @@ void FaceBookEngine6::startLogin() {
         ShareSettings::facebookAppId(), {QStringLiteral("publish_stream"), QStringLiteral("publish_actions")},
         QStringLiteral("friends")};
     platform::AccountStore().requestAccess(kAccountType, options, [this](bool granted, const QString&) {
-        const std::vector<platform::DeviceAccount> accounts =
-            granted ? platform::AccountStore().accounts(kAccountType) : std::vector<platform::DeviceAccount>();
-        if (!granted) MX_TRACE("Access not granted");
-        if (accounts.empty()) {
+        if (!granted) {
+            MX_TRACE("Access not granted");
             platform::MainQueue::post([this] { calldidNotLogin(false); });
             return;
         }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            _pFbAccount = accounts.back();
-        }
-        platform::MainQueue::post([this] { calldidFBLogin(); });
+        platform::AccountStore().accounts(kAccountType, [this](const std::vector<platform::DeviceAccount>& accounts) {
+            holdLastOf(accounts);
+        });
     });
+}
+
+// Granted without any account is no login: nothing could sign the posts.
+void FaceBookEngine6::holdLastOf(const std::vector<platform::DeviceAccount>& accounts) {
+    if (accounts.empty()) {
+        platform::MainQueue::post([this] { calldidNotLogin(false); });
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        _pFbAccount = accounts.back();
+    }
+    platform::MainQueue::post([this] { calldidFBLogin(); });
 }
 
 void FaceBookEngine6::postPictureToWall(const platform::Image& picture, const QString& caption) {
@@ -60,11 +69,7 @@ void FaceBookEngine6::uploadImage(const platform::Image& picture) {
     }
     FacebookRequests::uploadPhoto(picture, caption, heldAccount(), QString(), [this](const QString& error) {
         calldidFBReceiveResponse(error);
-        if (error.isEmpty()) return;
-        auto* alert = new platform::AlertController(QStringLiteral("Facebook"),
-                                                    QStringLiteral("Image upload failed.\n%1").arg(error));
-        alert->addAction(QStringLiteral("OK"), platform::AlertController::ActionStyle::Cancel, {});
-        alert->show();
+        if (!error.isEmpty()) PostFailureAlert::show(QStringLiteral("Facebook"), error);
     });
 }
 

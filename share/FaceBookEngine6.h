@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <vector>
 
 #include "platform/accounts/DeviceAccount.h"
 #include "share/FaceBookEngineProtocol.h"
@@ -28,6 +29,7 @@ public:
 
 private:
     platform::DeviceAccount heldAccount() const;
+    void holdLastOf(const std::vector<platform::DeviceAccount>& accounts);
 
     FaceBookEngineDelegate* faceBookEngineDelegate = nullptr;
     mutable std::mutex mutex_;

@@ -1,60 +1,79 @@
 #include "share/KeychainSecureStore.h"
 
-#include <QEventLoop>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <qt6keychain/keychain.h>
 
+#include "platform/MainQueue.h"
 #include "platform/Trace.h"
 
 namespace {
 
-// QtKeychain answers through signals; each call here waits for its job in a local loop.
-bool runJob(QKeychain::Job& job) {
-    job.setAutoDelete(false);
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec();
-    return job.error() == QKeychain::NoError;
+// Jobs live on the main thread, whose event loop carries their bus traffic; callers elsewhere
+// are answered from there.
+void onMainThread(std::function<void()> start) {
+    if (platform::MainQueue::isMainThread()) start();
+    else platform::MainQueue::post(std::move(start));
+}
+
+// QtKeychain reports a desktop without any secret service only as an unknown error.
+bool anyKeyringOnTheBus() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()) return false;
+    for (const char* service : {"org.freedesktop.secrets", "org.kde.kwalletd5", "org.kde.kwalletd6"}) {
+        if (bus.interface()->isServiceRegistered(QString::fromLatin1(service)).value()) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 KeychainSecureStore::KeychainSecureStore(QString service) : service_(std::move(service)) {}
 
-bool KeychainSecureStore::isAvailable() const {
-    if (availability_ < 0) {
-        QKeychain::ReadPasswordJob probe(service_);
-        probe.setKey(QStringLiteral("probe"));
-        runJob(probe);
-        availability_ = probe.error() == QKeychain::NoBackendAvailable || probe.error() == QKeychain::OtherError ? 0 : 1;
-        if (availability_ == 0) MX_TRACE("no keyring: %s", qPrintable(probe.errorString()));
+KeychainSecureStore::Result KeychainSecureStore::resultOf(const QKeychain::Job& job) {
+    switch (job.error()) {
+    case QKeychain::NoError: return Result::Done;
+    case QKeychain::EntryNotFound: return Result::NotFound;
+    case QKeychain::NoBackendAvailable:
+    case QKeychain::NotImplemented: return Result::NoKeyring;
+    default: break;
     }
-    return availability_ == 1;
+    MX_TRACE("keyring: %s", qPrintable(job.errorString()));
+    return job.error() == QKeychain::OtherError && !anyKeyringOnTheBus() ? Result::NoKeyring : Result::Failed;
 }
 
-std::optional<QString> KeychainSecureStore::read(const QString& key) {
-    if (!isAvailable()) return std::nullopt;
-    QKeychain::ReadPasswordJob job(service_);
-    job.setKey(key);
-    if (!runJob(job)) return std::nullopt;
-    return job.textData();
+void KeychainSecureStore::read(const QString& key, ReadCompletion completion) {
+    onMainThread([service = service_, key, completion = std::move(completion)] {
+        auto* job = new QKeychain::ReadPasswordJob(service);
+        job->setKey(key);
+        QObject::connect(job, &QKeychain::Job::finished, [job, completion](QKeychain::Job*) {
+            if (completion) completion(resultOf(*job), job->textData());
+        });
+        job->start();
+    });
 }
 
-bool KeychainSecureStore::write(const QString& key, const QString& secret) {
-    if (!isAvailable()) return false;
-    QKeychain::WritePasswordJob job(service_);
-    job.setKey(key);
-    job.setTextData(secret);
-    if (runJob(job)) return true;
-    MX_TRACE_FAILED();
-    return false;
+void KeychainSecureStore::write(const QString& key, const QString& secret, Completion completion) {
+    onMainThread([service = service_, key, secret, completion = std::move(completion)] {
+        auto* job = new QKeychain::WritePasswordJob(service);
+        job->setKey(key);
+        job->setTextData(secret);
+        QObject::connect(job, &QKeychain::Job::finished, [job, completion](QKeychain::Job*) {
+            if (completion) completion(resultOf(*job));
+        });
+        job->start();
+    });
 }
 
-bool KeychainSecureStore::remove(const QString& key) {
-    if (!isAvailable()) return false;
-    QKeychain::DeletePasswordJob job(service_);
-    job.setKey(key);
-    return runJob(job);
+void KeychainSecureStore::remove(const QString& key, Completion completion) {
+    onMainThread([service = service_, key, completion = std::move(completion)] {
+        auto* job = new QKeychain::DeletePasswordJob(service);
+        job->setKey(key);
+        QObject::connect(job, &QKeychain::Job::finished, [job, completion](QKeychain::Job*) {
+            if (completion) completion(resultOf(*job));
+        });
+        job->start();
+    });
 }
 
 void KeychainSecureStore::installIfNone() {

@@ -4,21 +4,26 @@
 
 #include "platform/securestore/SecureStore.h"
 
-// The secure store over the desktop keyring (QtKeychain). When no keyring answers, it reports
-// itself unavailable and keeps nothing.
+namespace QKeychain {
+class Job;
+}
+
+// The secure store over the desktop keyring (QtKeychain). Each call starts a job on the main
+// thread and answers from the job's completion signal; when no keyring answers, it says so and
+// keeps nothing (there is no fallback file).
 class KeychainSecureStore final : public platform::SecureStore {
 public:
     explicit KeychainSecureStore(QString service = QStringLiteral("Multiplo"));
 
-    bool isAvailable() const override;
-    std::optional<QString> read(const QString& key) override;
-    bool write(const QString& key, const QString& secret) override;
-    bool remove(const QString& key) override;
+    void read(const QString& key, ReadCompletion completion) override;
+    void write(const QString& key, const QString& secret, Completion completion) override;
+    void remove(const QString& key, Completion completion) override;
 
     // Installs a keyring store as the process's one unless another is installed already.
     static void installIfNone();
 
 private:
+    static Result resultOf(const QKeychain::Job& job);
+
     QString service_;
-    mutable int availability_ = -1;  // unknown, then 0 or 1
 };

@@ -75,6 +75,20 @@ void ResultMenuViewController::initViews() {
     for (const auto& [button, tag] : tags) {
         if (button) button->setTag(tag);
     }
+    layOutButtons();
+}
+
+// The buttons share the panel's height in equal bands, each as wide as the panel beside the
+// result screen's strip (the file's left edge and width).
+void ResultMenuViewController::layOutButtons() {
+    QSShadeButton* const order[] = {_pBtnHome, _pBtnShare, _pBtnSave, _pBtnSaveDraft, _pBtnPrint};
+    const double band = view()->bounds().height() / double(std::size(order));
+    for (size_t i = 0; i < std::size(order); ++i) {
+        QSShadeButton* button = order[i];
+        if (!button) continue;
+        const QRectF file = button->frame();
+        button->setFrame(QRectF(file.left(), band * double(i) + 1, file.width(), band - 2));
+    }
 }
 
 void ResultMenuViewController::btnClicked(platform::Control* sender) {

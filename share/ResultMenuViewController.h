@@ -34,6 +34,7 @@ public:
     void bindOutlets(platform::Outlets& outlets) override;
     void viewDidLoad() override;
     void initViews();
+    void layOutButtons();
 
     void setDelegate(MenuViewDelegate* delegate) { delegate_ = delegate; }
     MenuViewDelegate* delegate() const { return delegate_; }

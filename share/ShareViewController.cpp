@@ -17,7 +17,7 @@
 #include "platform/handoff/DocumentHandOff.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/layout/Outlets.h"
-#include "platform/mail/MailComposer.h"
+#include "platform/mail/MailComposeViewController.h"
 #include "platform/view/BundleImages.h"
 #include "platform/view/ImageView.h"
 #include "share/FaceBookEngine.h"
@@ -238,7 +238,12 @@ void ShareViewController::onButtonClicked(platform::Control* sender) {
         return;
     }
     if (sender && sender == static_cast<platform::Control*>(_pAcceptBtn)) {
+        if (runUnderWay_) {
+            MX_TRACE("a share run is under way");
+            return;
+        }
         setTaskList();
+        runUnderWay_ = true;
         doFirstTask();
         return;
     }
@@ -315,6 +320,7 @@ void ShareViewController::doFirstTask() {
     QSIndicator_FullSize& overlay = QSIndicator_FullSize::sharedInstance();
     if (_pTaskList.isEmpty()) {
         overlay.stopindicatorAnimation();
+        runUnderWay_ = false;
         return;
     }
     const QString text = caption();
@@ -332,17 +338,21 @@ void ShareViewController::doFirstTask() {
         exportToEmail(_pMainImage);
     } else {
         exportToInstagram(_pMainImage);
+        runUnderWay_ = false;
     }
 }
 
+// An answer outside a run (a post asked for by nobody here) leaves the screen alone.
 void ShareViewController::didFBReceiveResponse(const QString& error) {
     (void)error;
+    if (!runUnderWay_) return;
     QSIndicator_FullSize::sharedInstance().stopindicatorAnimation();
     doFirstTask();
 }
 
 void ShareViewController::didTWReceiveResponse(const QString& error) {
     (void)error;
+    if (!runUnderWay_) return;
     QSIndicator_FullSize::sharedInstance().stopindicatorAnimation();
     doFirstTask();
 }
@@ -413,19 +423,38 @@ void ShareViewController::pickAccount(const std::vector<platform::DeviceAccount>
 }
 
 void ShareViewController::exportToEmail(const platform::Image& picture) {
-    platform::MailComposer mail;
-    mail.setSubject(QStringLiteral("Multiplo Picture"));
-    mail.setToRecipients({QString()});
-    mail.setCcRecipients({QString()});
-    mail.setMessageBody(QStringLiteral("Image from Multiplo"));
+    if (!platform::MailComposeViewController::canSendMail()) {
+        showAlert(QStringLiteral("Mail"), QStringLiteral("No mail program is set up on this computer."));
+        continueRun();
+        return;
+    }
+    auto* composer = new platform::MailComposeViewController();
+    composer->setMailComposeDelegate(this);
+    composer->setSubject(QStringLiteral("Multiplo Picture"));
+    composer->setToRecipients({QString()});
+    composer->setCcRecipients({QString()});
+    composer->setMessageBody(QStringLiteral("Image from Multiplo"), false);
     const QByteArray jpeg = platform::JpegCodec::encode(picture.pixels(), kJpegQuality);
-    if (!jpeg.isEmpty()) mail.addAttachmentData(jpeg, QStringLiteral("image/jpeg"), QStringLiteral("Multiplo.jpg"));
-    continueAfterMail(mail.handOff(platform::AppPaths::documents() + QStringLiteral("/Mail")));
+    if (!jpeg.isEmpty()) composer->addAttachmentData(jpeg, QStringLiteral("image/jpeg"), QStringLiteral("Multiplo.jpg"));
+    presentViewController(composer, true);
+    if (presentedViewController() != composer) {
+        delete composer;
+        MX_TRACE_FAILED();
+        continueRun();
+    }
 }
 
-// Without a mail program the user is told, and the targets behind mail still run.
-void ShareViewController::continueAfterMail(bool handedOff) {
-    if (!handedOff) showAlert(QStringLiteral("Mail"), QStringLiteral("No mail program is set up on this computer."));
+// Whatever the composer's end, the run goes on; a mail that no program took is told.
+void ShareViewController::mailComposeController(platform::MailComposeViewController*, Result result) {
+    QPointer<ShareViewController> screen(this);
+    dismissViewController(true, [screen, result] {
+        if (!screen) return;
+        if (result == Result::Failed) platform::MailComposeViewController::showNotSentAlert();
+        screen->continueRun();
+    });
+}
+
+void ShareViewController::continueRun() {
     QPointer<ShareViewController> screen(this);
     platform::MainQueue::post([screen] {
         if (screen) screen->doFirstTask();
@@ -458,7 +487,7 @@ void ShareViewController::showInstallOffer() {
     auto* alert = new platform::AlertController(QStringLiteral("Instagram"), LocaleManager::stringByLocale(kInstallInstagramTextId));
     alert->addAction(QStringLiteral("No"), platform::AlertController::ActionStyle::Cancel, {});
     alert->addAction(QStringLiteral("Install"), platform::AlertController::ActionStyle::Default,
-                     [] { platform::DesktopServices::openUrl(ShareSettings::instagramStorePage()); });
+                     [] { platform::DesktopServices::openUrl(ShareSettings::instagramWebPage()); });
     alert->show();
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/QSGoogleAnlayticsTrackedViewController.h"
 #include "platform/Image.h"
+#include "platform/mail/MailComposeViewController.h"
 #include "share/FaceBookEngineDelegate.h"
 #include "share/QSKeyboardDelegate.h"
 #include "share/TwitterEngineDelegate.h"
@@ -30,7 +31,8 @@ class TwitterEngine;
 class ShareViewController : public QSGoogleAnlayticsTrackedViewController,
                             public FaceBookEngineDelegate,
                             public TwitterEngineDelegate,
-                            public QSKeyboardDelegate {
+                            public QSKeyboardDelegate,
+                            public platform::MailComposeDelegate {
     Q_OBJECT
 public:
     static constexpr int kTwitterCaptionLimit = 90;
@@ -61,6 +63,7 @@ public:
 
     void showAccountDialog(const TwitterAccountList& accounts);
     void exportToEmail(const platform::Image& picture);
+    void mailComposeController(platform::MailComposeViewController* composer, Result result) override;
     void exportToInstagram(const platform::Image& picture);
     std::unique_ptr<platform::DocumentHandOff> setupControllerWithURL(const QString& filePath);
     void itemDoneClicked() override;
@@ -77,6 +80,7 @@ public:
     static QString instagramFilePath();
 
     const QStringList& taskList() const { return _pTaskList; }
+    bool isRunUnderWay() const { return runUnderWay_; }
     platform::Image mainImage() const { return _pMainImage; }
     bool isChecked(platform::ImageView* checkedMark) const;
     QSButton* faceBookBtn() const { return _pFaceBookBtn; }
@@ -110,12 +114,13 @@ private:
     void loadFinalImage();
     void pickAccount(const std::vector<platform::DeviceAccount>& accounts, int buttonIndex);
     void showInstallOffer();
-    void continueAfterMail(bool handedOff);
+    void continueRun();
     void startOverlay(const QString& text);
 
     FaceBookEngineProtocol* _pFaceBook = nullptr;
     TwitterEngine* _pTwitter = nullptr;
     QStringList _pTaskList;
+    bool runUnderWay_ = false;
     platform::Image _pMainImage;
     platform::UserDefaults* _pUserDefault = nullptr;
     std::vector<platform::DeviceAccount> _pAccountList;

@@ -6,6 +6,7 @@
 #include "platform/accounts/AccountStore.h"
 #include "platform/accounts/SocialRequest.h"
 #include "share/KeychainSecureStore.h"
+#include "share/PostFailureAlert.h"
 #include "share/ShareSettings.h"
 
 namespace {
@@ -62,9 +63,11 @@ void TwitterEngine::sendAccountList(const TwitterAccountList& accounts) {
 }
 
 void TwitterEngine::prepare() {
-    platform::AccountStore store;
-    store.requestAccess(kAccountType, {}, [this](bool granted, const QString&) {
-        sendAccountList(listOrNone(granted, platform::AccountStore().accounts(kAccountType)));
+    platform::AccountStore().requestAccess(kAccountType, {}, [this](bool granted, const QString&) {
+        if (!granted) return sendAccountList(std::nullopt);
+        platform::AccountStore().accounts(kAccountType, [this](const std::vector<platform::DeviceAccount>& accounts) {
+            sendAccountList(listOrNone(true, accounts));
+        });
     });
 }
 
@@ -83,10 +86,12 @@ void TwitterEngine::twittImage(const platform::Image& picture) {
 // Without a chosen account nothing is posted: the list is offered again, and the post is reported
 // as failed so that a waiting share run goes on.
 void TwitterEngine::prepareNUpdate() {
-    platform::AccountStore store;
-    store.requestAccess(kAccountType, {}, [this](bool granted, const QString&) {
-        if (granted) sendAccountList(listOrNone(true, platform::AccountStore().accounts(kAccountType)));
+    platform::AccountStore().requestAccess(kAccountType, {}, [this](bool granted, const QString&) {
         platform::MainQueue::post([this] { didReceiveResponse(QStringLiteral("No Twitter account is chosen")); });
+        if (!granted) return;
+        platform::AccountStore().accounts(kAccountType, [this](const std::vector<platform::DeviceAccount>& accounts) {
+            sendAccountList(listOrNone(true, accounts));
+        });
     });
 }
 
@@ -102,13 +107,25 @@ void TwitterEngine::updateImage() {
         account = _TwitterAccount;
         _Discription = QString();
     }
+    if (ShareSettings::twitterConsumerKey().isEmpty() || ShareSettings::twitterConsumerSecret().isEmpty()) {
+        const QString why = QStringLiteral("This build has no Twitter application key (MX_TWITTER_CONSUMER_KEY and "
+                                           "MX_TWITTER_CONSUMER_SECRET are set when building).");
+        PostFailureAlert::show(QStringLiteral("Twitter"), why);
+        platform::MainQueue::post([this, why] { didReceiveResponse(why); });
+        return;
+    }
     QUrl url = ShareSettings::twitterHost();
     url.setPath(kStatusPath);
     platform::SocialRequest request(url, {{QStringLiteral("status"), statusFor(caption)}});
     request.addMultipartData({platform::JpegCodec::encode(picture.uprightPixels(), kPostJpegQuality),
                               QStringLiteral("media[]"), QStringLiteral("image/jpeg"), QStringLiteral("image.jpg")});
     request.setAccount(account);
-    request.perform([this](const platform::SocialRequest::Response& response) { didReceiveResponse(response.error); });
+    request.setOAuth1Consumer(ShareSettings::twitterConsumerKey(), ShareSettings::twitterConsumerSecret());
+    request.setTimeout(timeoutMs_.load());
+    request.perform([this](const platform::SocialRequest::Response& response) {
+        if (response.failed()) PostFailureAlert::show(QStringLiteral("Twitter"), response.error);
+        didReceiveResponse(response.error);
+    });
 }
 
 void TwitterEngine::didReceiveResponse(const QString& error) {
@@ -117,11 +134,11 @@ void TwitterEngine::didReceiveResponse(const QString& error) {
 }
 
 bool TwitterEngine::setAccountByIdx(int index) {
-    const std::vector<platform::DeviceAccount> accounts = platform::AccountStore().accounts(kAccountType);
-    if (index < 0 || index >= static_cast<int>(accounts.size())) {
+    const QStringList names = platform::AccountStore().userNames(kAccountType);
+    if (index < 0 || index >= names.size()) {
         MX_TRACE_FAILED();
         return false;
     }
-    set_TwitterAccount(accounts[static_cast<size_t>(index)]);
+    set_TwitterAccount({kAccountType, names[index]});
     return true;
 }

@@ -27,6 +27,8 @@ public:
     bool setAccountByIdx(int index);
 
     platform::DeviceAccount account() const;
+    // How long a post may wait for the service's answer.
+    void setTimeout(int milliseconds) { timeoutMs_.store(milliseconds); }
     static QString statusFor(const QString& caption);
     static constexpr const char* kStatusPath = "/1.1/statuses/update_with_media.json";
     static constexpr const char* kAccountType = "twitter";
@@ -36,6 +38,7 @@ private:
     void sendAccountList(const TwitterAccountList& accounts);
 
     std::atomic<TwitterEngineDelegate*> delegate_{nullptr};
+    std::atomic<int> timeoutMs_{60000};
     mutable std::mutex mutex_;
     platform::DeviceAccount _TwitterAccount;
     platform::Image _pSendingImage;

@@ -1,6 +1,7 @@
 #include "ui/QSIndicator_FullSize.h"
 
 #include <QPointer>
+#include <atomic>
 #include <mutex>
 
 #include "foundation/QSDeviceInfo.h"
@@ -32,6 +33,7 @@ void QSIndicator_FullSize::initialize() {
     const QPointF centre(size.width() / 2, size.height() / 2);
     indicator_ = new QSIndicator(QRectF(0, 0, kSpinnerSide, kSpinnerSide));
     indicator_->setCenter(centre);
+    indicator_->setHidden(true);  // not busy until started
     addSubview(indicator_);
 
     label_ = new QSLabel(QRectF(0, 0, 0.8 * size.width(), 100));
@@ -43,6 +45,8 @@ void QSIndicator_FullSize::initialize() {
 }
 
 void QSIndicator_FullSize::startIndicatorAnimation() {
+    ++starts_;  // a stop asked for before this start no longer applies
+    stopPending_ = false;
     if (platform::Window* key = platform::Window::keyWindow()) key->view()->addSubview(this);
     indicator_->startAnimating();
 }
@@ -50,8 +54,12 @@ void QSIndicator_FullSize::startIndicatorAnimation() {
 void QSIndicator_FullSize::stopindicatorAnimation() {
     // The spinner's state is read on the main thread only, together with the stop.
     QPointer<QSIndicator_FullSize> self(this);
-    platform::MainQueue::post([self] {
-        if (self && self->isAnimating()) self->stopindicator();
+    const unsigned startsSeen = starts_.load();
+    stopPending_ = true;
+    platform::MainQueue::post([self, startsSeen] {
+        if (!self || self->starts_.load() != startsSeen) return;
+        self->stopPending_ = false;
+        if (!self->indicator_->isHidden()) self->stopindicator();
     });
 }
 
@@ -61,6 +69,10 @@ void QSIndicator_FullSize::stopindicator() {
     removeFromSuperview();
 }
 
-bool QSIndicator_FullSize::isAnimating() const { return !indicator_->isHidden(); }
+// A stop on its way counts as stopped, so that the next start is not skipped and cancels it;
+// an overlay never started, or taken down, is not up either.
+bool QSIndicator_FullSize::isAnimating() const {
+    return superview() != nullptr && !indicator_->isHidden() && !stopPending_;
+}
 
 void QSIndicator_FullSize::setText(const QString& text) { label_->setText(text); }

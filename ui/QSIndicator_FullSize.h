@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <QString>
 
 #include "platform/view/View.h"
@@ -39,4 +41,6 @@ private:
     QSIndicator* indicator_ = nullptr;
     platform::View* backView_ = nullptr;
     QSLabel* label_ = nullptr;
+    std::atomic<unsigned> starts_{0};
+    std::atomic<bool> stopPending_{false};
 };

@@ -102,6 +102,28 @@ void BM_SaveDraft(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveDraft)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The browser's listing of a full drafts folder: every shot's header is checked as a shot is.
+void BM_ListDrafts(benchmark::State& state) {
+    static DraftScene scene;
+    const int drafts = static_cast<int>(state.range(0));
+    scene.files->removePath("draft");
+    for (int i = 0; i < drafts; ++i) {
+        if (!scene.store->savdDraftData(scene.preview)) {
+            state.SkipWithError("draft not saved");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        const auto listed = scene.store->loadDraftDatas();
+        if (static_cast<int>(listed.size()) != drafts) {
+            state.SkipWithError("drafts missing from the listing");
+            break;
+        }
+    }
+    state.counters["drafts"] = drafts;
+}
+BENCHMARK(BM_ListDrafts)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/MXTurnedView.h"
 #include "engine/filter/RowParallel.h"
 
 namespace engine {
@@ -84,6 +85,15 @@ bool LutSampler::apply(const PixelBuffer& strip, const PixelBuffer& source, Pixe
         }
     });
     return true;
+}
+
+void LutSampler::applyThrough(const PixelBuffer& strip, const MXTurnedView& view, uint8_t* target, long stride) {
+    if (strip.width() < 1 || strip.height() < 1) return;
+    const SamplingTables& t = tables();
+    view.forEachRun([&](int y, int firstX, int endX) {
+        uint8_t* out = target + y * stride;
+        for (int x = firstX; x < endX; ++x) sample(strip, t, view.pixel(x, y), out + 4 * x);
+    });
 }
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include <mutex>
 #include <random>
 
+#include "engine/MXTurnedView.h"
 #include "engine/filter/FilterCanvas.h"
+#include "engine/filter/LutSampler.h"
 #include "engine/filter/MovieImageGenerator.h"
 #include "engine/filter/QSImageFilter.h"
 #include "engine/filter/ToneCurve.h"
@@ -68,6 +70,26 @@ platform::Image MXFilter::applyTableFilter(const platform::Image& picture, MXFil
     path.filter->applyFilterType(static_cast<QSImageFilterType>(type) + kMXFilterTableOffset, path.source.get(),
                                  *path.target);
     return MovieImageGenerator::imageFromPixelBuffer(*path.target);
+}
+
+platform::Image MXFilter::applyTableFilterTurned(const platform::Image& picture, MXFilterType type, const QRect& area,
+                                                 const QTransform& turn) {
+    TablePath& path = tablePath();
+    if (!path.filter) path.filter = std::make_unique<QSImageFilter>();
+    QImage source = picture.uprightPixels();
+    if (source.depth() != 32) source = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (type < kMXFilterFirstTable || type > kMXFilterLastTable || !source.rect().contains(area)) return {};
+    if (path.filter->rendersOnGraphics(area.size())) {
+        const platform::Image filtered = applyTableFilter(platform::Image(source.copy(area)), type);
+        const QImage pixels = filtered.pixels();
+        return platform::Image(MXTurnedView(pixels, pixels.rect(), turn).copy(pixels.format()));
+    }
+    path.filter->useTable(static_cast<QSImageFilterType>(type) + kMXFilterTableOffset);
+    const MXTurnedView view(source, area, turn);
+    QImage target(view.size(), QImage::Format_ARGB32_Premultiplied);
+    if (target.isNull()) return {};
+    LutSampler::applyThrough(path.filter->filterLUT(), view, target.bits(), static_cast<long>(target.bytesPerLine()));
+    return platform::Image(target);
 }
 
 platform::Image MXFilter::applyProcessorFilter(const platform::Image& picture, MXFilterType type, bool useThumb) {

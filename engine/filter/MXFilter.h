@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
+#include <QTransform>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -36,6 +38,11 @@ public:
 
     // A new filtered picture of the same size; type 0 and unknown types give the picture itself.
     static platform::Image applyFilterUIImage(const platform::Image& picture, MXFilterType type, bool useThumb);
+    // A lookup-table filter of the part `area` of the picture, turned by an exact quarter turn
+    // and mirror: the same pixels as filtering, turning and cutting the whole, with only the
+    // kept pixels worked. Where the lookup runs on the processor, turning is done while looking up.
+    static platform::Image applyTableFilterTurned(const platform::Image& picture, MXFilterType type, const QRect& area,
+                                                  const QTransform& turn);
 
     static platform::Image filterGray(const platform::Image& picture);
     static platform::Image filterSepia(const platform::Image& picture);

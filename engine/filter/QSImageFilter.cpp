@@ -256,12 +256,19 @@ void QSImageFilter::tearDownGL() {
 }
 
 void QSImageFilter::applyFilterType(QSImageFilterType type, const PixelBuffer* from, PixelBuffer& to) {
-    if (type != _currentFilter) {
-        QSImageFilterUtil::makeFilterTable(*_filterLUT, type);
-        ++tableBuildCount_;
-        _currentFilter = type;
-    }
+    useTable(type);
     renderPixelBufferFrom(from, to);
+}
+
+void QSImageFilter::useTable(QSImageFilterType type) {
+    if (type == _currentFilter) return;
+    QSImageFilterUtil::makeFilterTable(*_filterLUT, type);
+    ++tableBuildCount_;
+    _currentFilter = type;
+}
+
+bool QSImageFilter::rendersOnGraphics(QSize size) const {
+    return choosesGraphics() && size.width() <= maxTextureSize_ && size.height() <= maxTextureSize_;
 }
 
 bool QSImageFilter::renderPixelBufferFrom(const PixelBuffer* from, PixelBuffer& to) {
@@ -271,8 +278,7 @@ bool QSImageFilter::renderPixelBufferFrom(const PixelBuffer* from, PixelBuffer& 
         return false;
     }
     if (to.width() == 0 || to.height() == 0) return true;
-    const bool fits = to.width() <= maxTextureSize_ && to.height() <= maxTextureSize_;
-    if (choosesGraphics() && fits) {
+    if (rendersOnGraphics(to.size())) {
         if (renderOnGraphics(*from, to)) {
             lastRenderUsedGraphics_ = true;
             return true;

@@ -34,6 +34,8 @@ public:
 
     // Rebuilds the strip when the id differs from the current one, then renders.
     void applyFilterType(QSImageFilterType type, const PixelBuffer* from, PixelBuffer& to);
+    // Rebuilds the strip when the id differs from the current one (for lookups done elsewhere).
+    void useTable(QSImageFilterType type);
     // The target's size sets the viewport; true when the target holds the looked-up picture.
     bool renderPixelBufferFrom(const PixelBuffer* from, PixelBuffer& to);
 
@@ -47,6 +49,8 @@ public:
     const QString& renderer() const { return renderer_; }
     // Whether the next render that fits the texture limit goes to the graphics processor.
     bool choosesGraphics() const;
+    // Whether a render of this size goes to the graphics processor.
+    bool rendersOnGraphics(QSize size) const;
     // Whether the last render ran on the graphics processor.
     bool lastRenderUsedGraphics() const { return lastRenderUsedGraphics_; }
     // How many tables were built since construction (the identity of the constructor included).

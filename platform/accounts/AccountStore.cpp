@@ -1,10 +1,10 @@
 #include "platform/accounts/AccountStore.h"
 
+#include <memory>
 #include <thread>
 
 #include "platform/Trace.h"
 #include "platform/UserDefaults.h"
-#include "platform/securestore/SecureStore.h"
 
 namespace platform {
 
@@ -14,7 +14,30 @@ QString accountListKey(const QString& type) { return QStringLiteral("Accounts/")
 
 void deliverOnStoreThread(std::function<void()> answer) { std::thread(std::move(answer)).detach(); }
 
+// Asks the keyring for each account in turn and keeps those it holds a secret for.
+void keepAccountsWithSecrets(std::shared_ptr<std::vector<DeviceAccount>> pending,
+                             std::shared_ptr<std::vector<DeviceAccount>> kept,
+                             AccountStore::AccountsCompletion completion) {
+    if (pending->empty()) {
+        if (completion) completion(*kept);
+        return;
+    }
+    const DeviceAccount account = pending->front();
+    pending->erase(pending->begin());
+    SecureStore::shared().read(account.credentialKey(),
+                               [pending, kept, account, completion](SecureStore::Result result, const QString& secret) {
+                                   if (result == SecureStore::Result::Done && AccountSecret::parse(secret).isValid())
+                                       kept->push_back(account);
+                                   keepAccountsWithSecrets(pending, kept, completion);
+                               });
+}
+
 }  // namespace
+
+const QStringList& AccountStore::knownTypes() {
+    static const QStringList types = {QStringLiteral("twitter"), QStringLiteral("facebook")};
+    return types;
+}
 
 AccountStore::AccountStore() : AccountStore(UserDefaults::standard()) {}
 
@@ -34,33 +57,62 @@ void AccountStore::requestAccess(const QString& type, const AccessOptions& optio
     });
 }
 
-std::vector<DeviceAccount> AccountStore::accounts(const QString& type) const {
-    std::vector<DeviceAccount> found;
-    if (isAccessRefused(type)) return found;
-    for (const QString& userName : defaults_.getObject(accountListKey(type)).toStringList()) {
-        const DeviceAccount account{type, userName};
-        if (account.isValid() && SecureStore::shared().read(account.credentialKey())) found.push_back(account);
+QStringList AccountStore::userNames(const QString& type) const {
+    return defaults_.getObject(accountListKey(type)).toStringList();
+}
+
+void AccountStore::accounts(const QString& type, AccountsCompletion completion) const {
+    auto pending = std::make_shared<std::vector<DeviceAccount>>();
+    if (!isAccessRefused(type)) {
+        for (const QString& userName : userNames(type)) {
+            const DeviceAccount account{type, userName};
+            if (account.isValid()) pending->push_back(account);
+        }
     }
-    return found;
+    keepAccountsWithSecrets(pending, std::make_shared<std::vector<DeviceAccount>>(), std::move(completion));
 }
 
 void AccountStore::renewCredentials(const DeviceAccount& account, std::function<void(bool renewed)> completion) {
-    const bool present = SecureStore::shared().read(account.credentialKey()).has_value();
-    deliverOnStoreThread([completion = std::move(completion), present] {
-        if (completion) completion(present);
-    });
+    SecureStore::shared().read(account.credentialKey(),
+                               [completion = std::move(completion)](SecureStore::Result result, const QString&) {
+                                   const bool present = result == SecureStore::Result::Done;
+                                   deliverOnStoreThread([completion, present] {
+                                       if (completion) completion(present);
+                                   });
+                               });
 }
 
-bool AccountStore::addAccount(UserDefaults& defaults, const DeviceAccount& account, const QString& token) {
-    if (!account.isValid() || !SecureStore::shared().write(account.credentialKey(), token)) {
+void AccountStore::setListed(const DeviceAccount& account, bool listed) {
+    QStringList names = userNames(account.type);
+    names.removeAll(account.userName);
+    if (listed) names.append(account.userName);
+    if (names.isEmpty()) defaults_.remove(accountListKey(account.type));
+    else defaults_.setObject(accountListKey(account.type), names);
+    defaults_.synchronize();
+}
+
+void AccountStore::addAccount(const DeviceAccount& account, const AccountSecret& secret, Completion completion) {
+    if (!account.isValid() || !secret.isValid()) {
         MX_TRACE_FAILED();
-        return false;
+        if (completion) completion(SecureStore::Result::Failed);
+        return;
     }
-    QStringList names = defaults.getObject(accountListKey(account.type)).toStringList();
-    if (!names.contains(account.userName)) names.append(account.userName);
-    defaults.setObject(accountListKey(account.type), names);
-    defaults.synchronize();
-    return true;
+    UserDefaults* defaults = &defaults_;
+    SecureStore::shared().write(account.credentialKey(), secret.serialized(),
+                                [defaults, account, completion](SecureStore::Result result) {
+                                    if (result == SecureStore::Result::Done) AccountStore(*defaults).setListed(account, true);
+                                    if (completion) completion(result);
+                                });
+}
+
+// The name goes from the list even when the keyring is gone: nothing could use it any more.
+void AccountStore::removeAccount(const DeviceAccount& account, Completion completion) {
+    const bool listed = userNames(account.type).contains(account.userName);
+    setListed(account, false);
+    SecureStore::shared().remove(account.credentialKey(), [listed, completion](SecureStore::Result result) {
+        if (result == SecureStore::Result::NotFound && listed) result = SecureStore::Result::Done;
+        if (completion) completion(result);
+    });
 }
 
 }  // namespace platform

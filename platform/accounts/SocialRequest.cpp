@@ -8,6 +8,7 @@
 
 #include "platform/MainQueue.h"
 #include "platform/Trace.h"
+#include "platform/accounts/OAuth1Signer.h"
 #include "platform/securestore/SecureStore.h"
 
 namespace platform {
@@ -37,20 +38,30 @@ QHttpPart filePart(const SocialRequest::Part& source) {
     return part;
 }
 
+bool isRedirect(int status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+
 SocialRequest::Response responseOf(QNetworkReply* reply) {
     SocialRequest::Response response;
     response.body = reply->readAll();
     response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     MX_TRACE("HTTP response status: %i", response.status);
-    if (response.status >= 200 && response.status < 300) return response;
+    if (response.status >= 200 && response.status < 300 && reply->error() == QNetworkReply::NoError) return response;
     if (response.status > 0) {
         response.error = QStringLiteral("The service answered %1: %2")
                              .arg(response.status)
                              .arg(QString::fromUtf8(response.body.left(200)));
+    } else if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
+        response.error = QStringLiteral("The service did not answer in time");
     } else {
         response.error = reply->errorString();
     }
     return response;
+}
+
+void failLater(const SocialRequest::Completion& completion, const QString& why) {
+    MainQueue::post([completion, why] {
+        if (completion) completion(SocialRequest::Response{{}, 0, why});
+    });
 }
 
 }  // namespace
@@ -58,49 +69,90 @@ SocialRequest::Response responseOf(QNetworkReply* reply) {
 SocialRequest::SocialRequest(const QUrl& url, QList<QPair<QString, QString>> parameters)
     : url_(url), parameters_(std::move(parameters)) {}
 
+void SocialRequest::setOAuth1Consumer(const QString& key, const QString& secret) {
+    oauth1_ = true;
+    consumerKey_ = key;
+    consumerSecret_ = secret;
+}
+
 bool SocialRequest::isAllowedUrl(const QUrl& url) {
     if (!url.isValid() || url.host().isEmpty()) return false;
     if (url.scheme() == QLatin1String("https")) return true;
     return url.scheme() == QLatin1String("http") && isLoopbackHost(url.host());
 }
 
+bool SocialRequest::isSameOrigin(const QUrl& a, const QUrl& b) {
+    const auto defaultPort = [](const QUrl& url) { return url.scheme() == QLatin1String("https") ? 443 : 80; };
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
+           a.port(defaultPort(a)) == b.port(defaultPort(b));
+}
+
 void SocialRequest::perform(Completion completion) const {
-    auto fail = [completion](const QString& why) {
-        MainQueue::post([completion, why] {
-            if (completion) completion(Response{{}, 0, why});
-        });
-    };
     if (!isAllowedUrl(url_)) {
         MX_TRACE("refused address [%s]", qPrintable(url_.toString()));
-        fail(QStringLiteral("The service address is not a secure one"));
+        failLater(completion, QStringLiteral("The service address is not a secure one"));
         return;
     }
-    const std::optional<QString> token =
-        !accessToken_.isEmpty() ? std::optional<QString>(accessToken_)
-        : account_.isValid()    ? SecureStore::shared().read(account_.credentialKey())
-                                : std::nullopt;
-    if (!token || token->isEmpty()) {
-        MX_TRACE_FAILED();
-        fail(QStringLiteral("The account has no credentials"));
+    if (oauth1_ && (consumerKey_.isEmpty() || consumerSecret_.isEmpty())) {
+        failLater(completion, QStringLiteral("This build has no application key for the service"));
         return;
     }
     SocialRequest copy = *this;
-    MainQueue::post([copy, secret = *token, completion] { copy.send(secret, completion); });
+    const auto sendWith = [copy, completion](const AccountSecret& secret) {
+        if (!secret.isValid() || (copy.oauth1_ && secret.tokenSecret.isEmpty())) {
+            MX_TRACE_FAILED();
+            failLater(completion, QStringLiteral("The account has no credentials in the keyring"));
+            return;
+        }
+        MainQueue::post([copy, secret, completion] { copy.send(copy.url_, secret, kMaxRedirects, completion); });
+    };
+    if (!accessToken_.isEmpty()) {
+        sendWith({accessToken_, QString()});
+    } else if (account_.isValid()) {
+        SecureStore::shared().read(account_.credentialKey(), [sendWith](SecureStore::Result result, const QString& stored) {
+            sendWith(result == SecureStore::Result::Done ? AccountSecret::parse(stored) : AccountSecret());
+        });
+    } else {
+        sendWith({});
+    }
 }
 
-void SocialRequest::send(const QString& token, Completion completion) const {
+void SocialRequest::send(const QUrl& url, const AccountSecret& secret, int redirectsLeft, Completion completion) const {
     auto* manager = new QNetworkAccessManager();
     auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType, manager);
     for (const auto& [name, value] : parameters_) multipart->append(formField(name, value.toUtf8()));
+    if (!oauth1_) multipart->append(formField(QStringLiteral("access_token"), secret.token.toUtf8()));
     for (const Part& part : parts_) multipart->append(filePart(part));
-    QNetworkRequest request(url_);
-    request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    request.setTransferTimeout(kTransferTimeoutMs);
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(timeoutMs_);
+    if (oauth1_) {
+        const OAuth1Signer::Credentials credentials{consumerKey_, consumerSecret_, secret.token, secret.tokenSecret};
+        request.setRawHeader("Authorization",
+                             OAuth1Signer::authorizationHeader("POST", url, credentials, OAuth1Signer::Nonce::fresh()));
+    }
     QNetworkReply* reply = manager->post(request, multipart);
-    QObject::connect(reply, &QNetworkReply::finished, manager, [reply, manager, completion] {
-        const Response response = responseOf(reply);
+    const SocialRequest copy = *this;
+    QObject::connect(reply, &QNetworkReply::finished, manager, [copy, url, secret, redirectsLeft, reply, manager, completion] {
         reply->deleteLater();
         manager->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const QUrl location = QUrl::fromEncoded(reply->rawHeader("Location"));
+        if (isRedirect(status) && location.isValid()) {
+            const QUrl target = url.resolved(location);
+            if (isSameOrigin(target, url) && isAllowedUrl(target) && redirectsLeft > 0) {
+                copy.send(target, secret, redirectsLeft - 1, completion);
+                return;
+            }
+            MX_TRACE("redirect to another origin not followed [%d]", status);
+            if (completion)
+                completion(Response{{}, status,
+                                    QStringLiteral("The service sent the post on to another address (%1); it was "
+                                                   "not followed so that the account's credentials stay with %2")
+                                        .arg(target.host(), url.host())});
+            return;
+        }
+        const Response response = responseOf(reply);
         if (completion) completion(response);
     });
 }

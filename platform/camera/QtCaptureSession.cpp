@@ -7,6 +7,7 @@
 #include <QMediaDevices>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <utility>
 
 #include "platform/JpegCodec.h"
 #include "platform/Trace.h"
@@ -149,6 +150,9 @@ void QtCaptureSession::startRunning() {
 void QtCaptureSession::stopRunning() {
     running_ = false;
     if (camera_) camera_->stop();
+    // A stopped camera may never deliver what it still owes: every capture gets its answer.
+    std::map<int, StillCompletion> pending = std::exchange(pendingStills_, {});
+    for (auto& [id, completion] : pending) completion({}, CameraError{CameraError::CaptureFailed, "The camera stopped"});
 }
 
 bool QtCaptureSession::hasVideoConnection() const { return camera_ && imageCapture_->isAvailable(); }

@@ -97,10 +97,11 @@ QRectF SidePanelController::panelFrame(PanelSide side, double offset) {
 }
 
 void SidePanelController::slideCenter(const QPointF& target, bool animated, bool bounce, std::function<void()> done) {
-    View* centre = center_->view();
-    View* shield = shield_;
+    // A pop may release the shield while the push still slides.
+    QPointer<View> centre = center_->view();
+    QPointer<View> shield = shield_;
     auto place = [centre, shield](const QPointF& at) {
-        centre->setCenter(at);
+        if (centre) centre->setCenter(at);
         if (shield) shield->setCenter(at);
     };
     if (!animated) {
@@ -120,7 +121,11 @@ void SidePanelController::slideCenter(const QPointF& target, bool animated, bool
     }
     const QPointF beyond = target + direction / length * kBounceDistance;
     Animator::shared().animate(kSlideDuration, 0, {AnimationCurve::EaseOut, true}, [=] { place(beyond); },
-                               [=](bool) {
+                               [=](bool finished) {
+                                   if (!finished) {
+                                       if (done) done();
+                                       return;
+                                   }
                                    Animator::shared().animate(kBounceDuration, 0, {AnimationCurve::EaseInOut, true},
                                                               [=] { place(target); }, [done](bool) {
                                                                   if (done) done();

@@ -1,5 +1,6 @@
 #include "platform/photos/PhotoGridViewController.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <cmath>
 
@@ -62,6 +63,9 @@ void PhotoGridViewController::buildBar(View* root) {
 }
 
 void PhotoGridViewController::chooseFolder() {
+    // The dialog opens where the photos are; a folder that is not there yet would send it to
+    // the working folder instead.
+    QDir().mkpath(library_.folder());
     const QString chosen = chooser_ ? chooser_(library_.folder()) : QString();
     if (chosen.isEmpty()) return;
     showLibrary(PhotoLibrary(chosen));

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include <QString>
+
 namespace platform {
 
 namespace {
@@ -9,10 +11,15 @@ namespace {
 // Stands in while no keyring is installed: nothing can be kept, so nobody stays signed in.
 class UnavailableSecureStore final : public SecureStore {
 public:
-    bool isAvailable() const override { return false; }
-    std::optional<QString> read(const QString&) override { return std::nullopt; }
-    bool write(const QString&, const QString&) override { return false; }
-    bool remove(const QString&) override { return false; }
+    void read(const QString&, ReadCompletion completion) override {
+        if (completion) completion(Result::NoKeyring, QString());
+    }
+    void write(const QString&, const QString&, Completion completion) override {
+        if (completion) completion(Result::NoKeyring);
+    }
+    void remove(const QString&, Completion completion) override {
+        if (completion) completion(Result::NoKeyring);
+    }
 };
 
 std::mutex& storeMutex() {
@@ -41,6 +48,16 @@ bool SecureStore::hasShared() {
 void SecureStore::setShared(std::shared_ptr<SecureStore> store) {
     std::lock_guard<std::mutex> lock(storeMutex());
     installedStore() = std::move(store);
+}
+
+QString SecureStore::describe(Result result) {
+    switch (result) {
+    case Result::Done: return QStringLiteral("done");
+    case Result::NotFound: return QStringLiteral("not in the keyring");
+    case Result::NoKeyring: return QStringLiteral("no keyring is available on this desktop");
+    case Result::Failed: return QStringLiteral("the keyring refused the request");
+    }
+    return QString();
 }
 
 }  // namespace platform

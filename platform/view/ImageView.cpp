@@ -55,6 +55,8 @@ void ImageView::draw(QPainter* painter, const QRectF& bounds) {
     if (upright_.isNull()) return;
     const QRectF target = placed(image_.size(), bounds, contentMode_);
     painter->save();
+    // A filling picture larger than the view stays inside it when the view clips.
+    if (clipsToBounds()) painter->setClipRect(bounds, Qt::IntersectClip);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->drawImage(target, upright_);
     painter->restore();

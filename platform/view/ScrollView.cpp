@@ -174,8 +174,24 @@ void ScrollView::scrollByWheel(double steps) {
     if (!scrollEnabled_) return;
     const bool vertical = maximumOffset().y() > 0 || maximumOffset().x() <= 0;
     QPointF offset = contentOffset();
+    if (paging_) return turnPageByWheel(steps, vertical);
     if (vertical) offset.ry() -= steps * kWheelStepPoints; else offset.rx() -= steps * kWheelStepPoints;
     moveTo(clamped(offset));
+}
+
+// With paging a wheel turn is a flick: the next page in its direction, settled as after a drag.
+void ScrollView::turnPageByWheel(double steps, bool vertical) {
+    const double page = vertical ? bounds().height() : bounds().width();
+    if (page <= 0 || steps == 0) return;
+    QPointF target = contentOffset();
+    double& along = vertical ? target.ry() : target.rx();
+    along = (std::round(along / page) + (steps > 0 ? -1 : 1)) * page;
+    target = clamped(target);
+    Animator::shared().animate(kAnimatedScrollDuration, 0, {AnimationCurve::EaseOut, true},
+                               [this, target] { moveTo(target); },
+                               [this](bool) {
+                                   if (delegate_) delegate_->scrollViewDidEndDecelerating(this);
+                               });
 }
 
 }  // namespace platform

@@ -63,9 +63,11 @@ public:
 
     // The largest offset the content allows.
     QPointF maximumOffset() const;
+    // Scrolls by wheel steps; a paging view turns to the next page in the wheel's direction.
     void scrollByWheel(double steps);
 
 private:
+    void turnPageByWheel(double steps, bool vertical);
     bool gestureRecognizerShouldBegin(GestureRecognizer* recognizer) override;
     bool canZoom();
     void onPan();

@@ -368,6 +368,9 @@ bool View::pointInside(const QPointF& point) const {
 View* View::hitTest(const QPointF& point) {
     if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01) return nullptr;
     if (!pointInside(point)) return nullptr;
+    // While a transition draws this view, what shows is a picture: the screen being left or
+    // the one coming may not be touched until it has settled.
+    if (TransitionRunner::shared().isRunning(this)) return this;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         View* child = *it;
         const QPointF inChild = child->transformToSuperview().inverted().map(point);

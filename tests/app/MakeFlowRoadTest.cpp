@@ -157,7 +157,10 @@ protected:
         flow->setDelegate(home);
         QSTransitionController::transitionViewControllerPush(navigation(), home, flow,
                                                              platform::TransitionDirection::FromTop);
-        EXPECT_TRUE(settle([&] { return flow->pSelectViewController() && flow->pSelectViewController()->isLoaded(); }));
+        // The screen takes touches once it has come down.
+        EXPECT_TRUE(settle([&] {
+            return flow->pSelectViewController() && flow->pSelectViewController()->isLoaded() && isQuiet();
+        }));
         return flow;
     }
 

@@ -221,8 +221,7 @@ const std::vector<ScreenCase>& ScreenLooks::cases() {
              auto* screen = t.shown(new ShareViewController());
              screen->setImage(picture());
              t.settle();
-         },
-         "the share screen's Accept (grey check on the dark bar) is being redrawn with the share screen's layout"},
+         }},
         {"RetakePopupViewController", {},
          [](ScreenLooks& t) {
              auto* screen = t.shown(new platform::ViewController());

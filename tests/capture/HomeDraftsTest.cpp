@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <array>
+#include <memory>
 #include <set>
 
 #include "capture/HomeDrafts.h"
@@ -178,6 +179,8 @@ TEST_F(HomeDraftBrowser, DraftShotsFillSlotsInShotOrder) {
     const int maskBytes = core.getPreviewWidth() * core.getPreviewHeight();
     drafts.setPreviewMaskBytesSource([maskBytes] { return maskBytes; });
     MXDraftManager::sharedManager().setPreviewMaskBytesSource([maskBytes] { return maskBytes; });
+    // The shared store goes back to the engine's preview size for the tests after this one.
+    const std::shared_ptr<void> restore(nullptr, [](void*) { MXDraftManager::sharedManager().setPreviewMaskBytesSource({}); });
     const QString path = saveDraft(3, {3}, maskBytes);
     ASSERT_FALSE(path.isEmpty());
 

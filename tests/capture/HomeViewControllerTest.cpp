@@ -273,7 +273,7 @@ TEST_P(HomeScreen, ReturnsFromTheMakeFlowStartTheCameraOnceOrResetIt) {
     EXPECT_EQ(std::count(guide.steps.begin(), guide.steps.end(), 0), 1);
 }
 
-TEST_P(HomeScreen, ComingBackToTheHomeScreenForgetsTheEarlierPicture) {
+TEST_P(HomeScreen, ComingBackToTheHomeScreenForgetsTheEarlierPictureButTheLibraryFlagLastsTheMakeFlow) {
     open(GetParam());
     QImage shot(64, 48, QImage::Format_RGB32);
     shot.fill(Qt::darkCyan);
@@ -285,7 +285,9 @@ TEST_P(HomeScreen, ComingBackToTheHomeScreenForgetsTheEarlierPicture) {
     home->navigationController()->popViewController(false);
     advance(0.1);
     EXPECT_EQ(MXCore::sharedInstance().getPreviewImage(0), nullptr);
-    EXPECT_FALSE(MXProperty::sharedInstance().loadedPhoto());
+    EXPECT_TRUE(MXProperty::sharedInstance().loadedPhoto()) << "the import screens cover home too";
+    home->childViewDismissed(true);
+    EXPECT_FALSE(MXProperty::sharedInstance().loadedPhoto()) << "the picture is finished";
 }
 
 TEST_P(HomeScreen, TimerEventsChangeTheShutterAndTheLeftButton) {

@@ -361,22 +361,27 @@ TEST(FinalRenderOrderTest, CuttingEarlyGivesThePixelsOfTheWholeRender) {
         for (int x = 0; x < textured.width(); ++x) textured.setPixel(x, y, qRgb((x * 7 + y) % 256, (y * 3) % 256, (x * y) % 256));
     const platform::Image picture(textured);
     const QTransform turns[] = {MXEditHistroyElement::rightTurn(),
-                                MXEditHistroyElement::leftTurn() * MXEditHistroyElement::mirrorTopBottom()};
+                                MXEditHistroyElement::leftTurn() * MXEditHistroyElement::mirrorTopBottom(),
+                                MXEditHistroyElement::mirrorLeftRight(), QTransform()};
     for (const engine::MXFilterType filter : {0, 1, 11, 13, 29, 45}) {
         for (const QTransform& turn : turns) {
-            SCOPED_TRACE(testing::Message() << "filter " << filter << " turn " << turn.m12());
-            MXEditHistroy::RenderPlan plan;
-            plan.filter = filter;
-            plan.transform = turn;
-            plan.cropped = true;
-            plan.cropPictureSize = QSizeF(160, 120);  // the turned picture at half size
-            plan.cropRect = QRectF(30, 10, 75, 90);
-            const QRectF crop = MXEditHistroy::scaledCropRect(plan, picture.pixels().size());
-            const QImage expected = MXEditHistroy::cropToFrame(
-                crop, MXEditHistroy::renderThrough(MXEditHistroy::applyFilter(picture, filter), turn)).pixels();
-            const QImage actual = MXEditHistroy::renderFinal(plan, picture).pixels();
-            ASSERT_EQ(actual.size(), QSize(150, 180));
-            EXPECT_EQ(pixelsOf(actual), pixelsOf(expected));
+            for (const bool cropped : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "filter " << filter << " turn " << turn.m11() << turn.m12() << turn.m21()
+                                                << turn.m22() << " cropped " << cropped);
+                MXEditHistroy::RenderPlan plan;
+                plan.filter = filter;
+                plan.transform = turn;
+                plan.cropped = cropped;
+                const bool swapped = MXEditHistroyElement::swapsSides(turn);
+                plan.cropPictureSize = swapped ? QSizeF(160, 120) : QSizeF(120, 160);  // the turned picture at half size
+                plan.cropRect = QRectF(30, 10, 75, 90);
+                const QRectF crop = MXEditHistroy::scaledCropRect(plan, picture.pixels().size());
+                const platform::Image whole = MXEditHistroy::renderThrough(MXEditHistroy::applyFilter(picture, filter), turn);
+                const QImage expected = cropped ? MXEditHistroy::cropToFrame(crop, whole).pixels() : whole.pixels();
+                const QImage actual = MXEditHistroy::renderFinal(plan, picture).pixels();
+                ASSERT_EQ(actual.size(), cropped ? QSize(150, 180) : (swapped ? QSize(320, 240) : QSize(240, 320)));
+                EXPECT_EQ(pixelsOf(actual), pixelsOf(expected));
+            }
         }
     }
 }

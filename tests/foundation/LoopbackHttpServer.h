@@ -40,6 +40,7 @@ struct HttpResponse {
     int status = 200;
     QByteArray body = "OK";
     bool silent = false;  // never answer (the client's time-out must end the request)
+    QList<std::pair<QByteArray, QByteArray>> headers = {};  // more header lines, e.g. Location
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 with a port of its own, answering each request with
@@ -92,7 +93,9 @@ private:
         requests_.push_back(request);
         const HttpResponse response = responder_ ? responder_(request) : HttpResponse();
         if (response.silent) return;
-        socket->write("HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\nContent-Type: text/plain\r\n" +
+        QByteArray extra;
+        for (const auto& [name, value] : response.headers) extra += name + ": " + value + "\r\n";
+        socket->write("HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\nContent-Type: text/plain\r\n" + extra +
                       "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: close\r\n\r\n" +
                       response.body);
         socket->disconnectFromHost();

@@ -380,4 +380,55 @@ TEST_F(DraftBrowser, ClosingBeforeTheListArrivesDropsIt) {
     EXPECT_TRUE(browser.isNull());
 }
 
+// As drawn: every thumbnail a square of its size, the grid centred with equal gaps at both
+// edges, the first row below the bar, and the bar's title in the middle of the screen.
+TEST_F(DraftBrowser, TheGridIsDrawnAsSquaresCentredBelowTheBarWithTheTitleInTheMiddle) {
+    for (const char* device : {"phone5", "pad"}) {
+        SCOPED_TRACE(device);
+        useDevice(device);
+        makeStore();
+        saveDrafts(6);
+        open();
+        const QImage shot = window->renderImage(1);
+        if (qEnvironmentVariableIsSet("MX_LOOKS_DIR"))
+            shot.save(QString("%1/drafts-%2.png").arg(qEnvironmentVariable("MX_LOOKS_DIR"), device));
+        const double barBottom = browser->bottomView()->frame().top();
+        for (platform::View* thumb : browser->thumbButtons()) {
+            const QRectF onScreen = thumb->convertRectTo(thumb->bounds(), window->view());
+            EXPECT_DOUBLE_EQ(onScreen.width(), onScreen.height());
+            EXPECT_GE(onScreen.top(), barBottom);
+        }
+        // The previews' colours fill the cells from edge to edge.
+        const QRectF first = browser->thumbButtons().front()->convertRectTo(browser->thumbButtons().front()->bounds(), window->view());
+        const QRgb inside = shot.pixel(first.center().toPoint());
+        for (QPointF corner : {first.topLeft() + QPointF(2, 2), first.topRight() + QPointF(-3, 2)})
+            EXPECT_EQ(shot.pixel(corner.toPoint()), inside);
+        double left = width(), right = 0;
+        for (platform::View* cell : browser->cells()) {
+            left = std::min(left, cell->convertRectTo(cell->bounds(), window->view()).left());
+            right = std::max(right, cell->convertRectTo(cell->bounds(), window->view()).right());
+        }
+        EXPECT_NEAR(left, width() - right, 2.5);  // the gap is a whole number of points
+        EXPECT_GT(left, 4);
+        // Names are not cut.
+        for (platform::View* thumb : browser->thumbButtons()) {
+            QSLabel* name = labelIn(thumb);
+            ASSERT_NE(name, nullptr);
+            EXPECT_LE(name->font().metrics().horizontalAdvance(name->text()), name->bounds().width());
+        }
+        // The title's ink is centred on the screen.
+        int inkLeft = int(width()), inkRight = 0;
+        const int titleRow = int(barBottom / 2);
+        for (int x = 0; x < int(width()); ++x) {
+            const QRgb p = shot.pixel(x, titleRow);
+            if (browser->titleLabel() && browser->titleLabel()->frame().contains(x, titleRow) &&
+                qGray(p) != qGray(shot.pixel(int(browser->titleLabel()->frame().left()) + 1, titleRow)))
+                inkLeft = std::min(inkLeft, x), inkRight = std::max(inkRight, x);
+        }
+        ASSERT_LT(inkLeft, inkRight);
+        EXPECT_NEAR((inkLeft + inkRight) / 2.0, width() / 2, 3.0);
+        delete browser.data();
+    }
+}
+
 }  // namespace

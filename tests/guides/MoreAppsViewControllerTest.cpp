@@ -111,6 +111,23 @@ TEST_F(MoreApps, AProductThatCannotLoadGivesTheAlertAndPresentsNothing) {
     EXPECT_FALSE(panel.isNull());
 }
 
+// The answer may come after the user left: no alert then over whatever shows now.
+TEST_F(MoreApps, AnAnswerAfterThePanelWentShowsNoAlert) {
+    auto store = installStore();
+    open();
+    for (const bool loaded : {false, true}) {
+        tapOn(panel->appButtons()[2]);
+        window->setRootViewController(nullptr);
+        settleDeletions();
+        ASSERT_TRUE(panel.isNull());
+        store->answer(loaded);
+        advance(0.01);
+        EXPECT_EQ(platform::AlertController::visibleAlert(), nullptr) << loaded;
+        EXPECT_FALSE(overlayShown());
+        open();
+    }
+}
+
 TEST_F(MoreApps, OnATabletTheFirstAppAsksForItsTabletEdition) {
     useDevice("pad");
     auto store = installStore();

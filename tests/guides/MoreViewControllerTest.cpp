@@ -6,6 +6,8 @@
 #include <QUrlQuery>
 
 #include "foundation/QSGoogleAnlayticsClient.h"
+#include "guides/GuideMoviePresenter.h"
+#include "platform/controller/AlertController.h"
 #include "guides/MakerApps.h"
 #include "guides/MoreViewController.h"
 #include "guides/QSMoviePlayerController.h"
@@ -13,6 +15,8 @@
 #include "foundation/QSNetworkUtil.h"
 #include "ui/QSIndicator_FullSize.h"
 #include "platform/AppPaths.h"
+#include "platform/mail/MailClient.h"
+#include "tests/support/MainQueuePump.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/view/Control.h"
 #include "platform/view/ScrollView.h"
@@ -42,6 +46,7 @@ protected:
             [this] { return std::make_unique<RecordingPlayback>(&played); });
     }
     void TearDown() override {
+        if (platform::AlertController* alert = platform::AlertController::visibleAlert()) alert->pressButton(0);
         platform::MoviePlayerViewController::setPlaybackFactory({});
         platform::AppPaths::setResources(QString());
         GuideScreenFixture::TearDown();
@@ -100,8 +105,13 @@ TEST_F(MorePanel, TheSupportMailCarriesTheVersionOrIsNotOfferedWithoutAMailClien
     EXPECT_EQ(mail->messageBody(), "Any Question : ");
     EXPECT_FALSE(mail->isHTML());
     advance(0.31);
+    platform::MailClient::setFinder([](const QString&, platform::MailClient::Answer answer) { answer(true); });
     mail->send();
-    advance(0.31);
+    testing_support::pumpUntil([&] {
+        advance(0.05);
+        return panel->presentedViewController() == nullptr;
+    });
+    platform::MailClient::setFinder({});
     EXPECT_EQ(panel->presentedViewController(), nullptr);
     ASSERT_EQ(opener.opened.size(), 1);
     const QUrl sent(opener.opened[0]);
@@ -131,19 +141,14 @@ TEST_F(MorePanel, TheMakersPagesOpenInTheirAppsOrOnTheWeb) {
     EXPECT_EQ(events(), QStringList({"fb_like", "go_twitter", "go_instagram", "fb_like", "go_instagram"}));
 }
 
-TEST_F(MorePanel, RatingOpensTheStorePageOfTheSystemVersion) {
-    const QString modern = MoreViewController::rateAddressForSystemVersion("7.0");
-    const QString older = MoreViewController::rateAddressForSystemVersion("6.1");
-    EXPECT_EQ(QUrl(modern).scheme(), "itms-apps");
-    EXPECT_EQ(QUrl(modern).path(), QString::asprintf("/app/id%lld", MakerApps::kOwnStoreId));
-    EXPECT_EQ(QUrlQuery(QUrl(modern)).queryItemValue("at"), MakerApps::kAffiliateToken);
-    EXPECT_EQ(QUrl(older).path(), "/WebObjects/MZStore.woa/wa/viewContentsUserReviews");
-    EXPECT_EQ(QUrl(older).query(), QString::asprintf("type=Purple+Software&id=%lld", MakerApps::kOwnStoreId));
-    RecordingUrlOpener opener({"http", "https", "itms-apps"});
+// A desktop opens web addresses, not a phone store's own scheme.
+TEST_F(MorePanel, RatingOpensTheStoresWebPage) {
+    RecordingUrlOpener opener({"http", "https"});
     open();
     press(MoreViewController::kTagRate);
-    ASSERT_EQ(opener.opened.size(), 1);
-    EXPECT_EQ(QUrl(opener.opened[0]).host(), MakerApps::kStoreHost);
+    ASSERT_EQ(opener.opened, QStringList({MakerApps::kRateWebPage}));
+    EXPECT_EQ(QUrl(opener.opened[0]).scheme(), "https");
+    EXPECT_EQ(QUrl(opener.opened[0]).host(), QUrl(MakerApps::kPromoted[0].webAddress).host());
     EXPECT_EQ(events(), QStringList({"rate"}));
 }
 
@@ -174,6 +179,12 @@ TEST_F(MorePanel, TheGuideMoviePlaysFromTheResourcesWhenItIsThere) {
     press(MoreViewController::kTagGuide);
     EXPECT_EQ(panel->presentedViewController(), nullptr);
     EXPECT_TRUE(played.isEmpty());
+    // Without the movie the user is told so.
+    platform::AlertController* missing = platform::AlertController::visibleAlert();
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->message(), GuideMoviePresenter::kMissingMessage);
+    missing->pressButton(0);
+    advance(0.5);
 
     QFile movie(resources.file("mx_pro_final.mp4"));
     ASSERT_TRUE(movie.open(QIODevice::WriteOnly));

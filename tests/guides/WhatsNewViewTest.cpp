@@ -7,6 +7,8 @@
 #include "guides/WhatsNewView.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/view/PageControl.h"
+#include "platform/view/ScrollView.h"
+#include "platform/view/TouchSimulator.h"
 #include "tests/guides/GuideScreenFixture.h"
 #include "ui/QSFonts.h"
 #include "ui/QSTextView.h"
@@ -55,6 +57,28 @@ TEST_F(WhatsNew, PageControlFollowsTheNearestPage) {
     }
     // A bounce past the start truncates towards page 0.
     EXPECT_EQ(WhatsNewView::pageForOffset(-0.3 * width, width), 0);
+}
+
+// A wheel turn over the pager turns one whole page, as a drag does, and the drawn pager shows it.
+TEST_F(WhatsNew, AWheelTurnSettlesOnTheNextPageAndBack) {
+    ASSERT_TRUE(show());
+    advance(1);
+    platform::ScrollView* scroll = overlay->pMainScroll();
+    const double width = scroll->bounds().width();
+    const QPointF over = scroll->convertPointTo(scroll->bounds().center(), window->view());
+    const double firstTextX = overlay->pLbNews(0)->convertPointTo(QPointF(), window->view()).x();
+    const struct {
+        int steps;
+        int page;
+    } turns[] = {{-1, 1}, {-1, 2}, {-1, 2}, {1, 1}, {2, 0}};
+    for (const auto& turn : turns) {
+        platform::TouchSimulator(*window).wheel(over, turn.steps);
+        advance(0.5);
+        EXPECT_DOUBLE_EQ(scroll->contentOffset().x(), turn.page * width) << turn.steps;
+        EXPECT_EQ(overlay->pPage()->currentPage(), turn.page);
+        // On screen the page's text stands where the first page's stood, not between two pages.
+        EXPECT_NEAR(overlay->pLbNews(turn.page)->convertPointTo(QPointF(), window->view()).x(), firstTextX, 0.01);
+    }
 }
 
 TEST_F(WhatsNew, OnAPhoneThePanelRisesFromBelowAndLeavesDownwards) {

@@ -238,6 +238,27 @@ TEST_F(ResultMenuTest, PrintPresentsTheStyledComponentWithOnlyTheFinalPicture) {
     EXPECT_EQ(products->leftBarButton(), nullptr);
 }
 
+// The menu fills the panel beside the result screen's strip with its five buttons, top to bottom.
+TEST_F(ResultMenuTest, TheButtonsFillThePanelBesideTheStrip) {
+    const QImage shot = window->renderImage(1);
+    const int strip = int(menu->pBtnHome()->frame().left());
+    EXPECT_EQ(strip, 44);
+    int covered = 0, all = 0;
+    for (int y = 0; y < shot.height(); y += 2) {
+        for (int x = strip; x < shot.width(); x += 2) {
+            ++all;
+            if (qGray(shot.pixel(x, y)) > 40) ++covered;
+        }
+    }
+    EXPECT_GT(covered, all * 95 / 100);
+    const double band = window->bounds().height() / 5;
+    int row = 0;
+    for (QSShadeButton* button : {menu->pBtnHome(), menu->pBtnShare(), menu->pBtnSave(), menu->pBtnSaveDraft(), menu->pBtnPrint()}) {
+        EXPECT_NEAR(button->frame().center().y(), band * (row++ + 0.5), 0.5);
+        EXPECT_EQ(button->frame().right(), window->bounds().width());
+    }
+}
+
 // The component's screens are opaque pages of its own, and both its cancel control and Escape
 // lead back to the menu, which takes touches again; the picture stays the menu's.
 TEST_F(ResultMenuTest, ThePrintComponentIsLeftByItsCancelControlAndByEscape) {

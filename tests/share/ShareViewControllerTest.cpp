@@ -12,6 +12,9 @@
 #include "platform/controller/AlertController.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/handoff/DocumentHandOff.h"
+#include "platform/mail/MailComposeViewController.h"
+#include "platform/view/Button.h"
+#include "platform/view/TextView.h"
 #include "platform/view/ImageView.h"
 #include "platform/view/TouchSimulator.h"
 #include "platform/view/Window.h"
@@ -22,6 +25,7 @@
 #include "tests/share/ShareTestSupport.h"
 #include "tests/support/MainQueuePump.h"
 #include "ui/QSButton.h"
+#include "ui/QSIndicator_FullSize.h"
 #include "ui/QSLabel.h"
 #include "ui/QSTextView.h"
 
@@ -54,9 +58,9 @@ protected:
         platform::DesktopServices::setHandler(
             [this](const QUrl& url) {
                 opened.push_back(url);
-                return mailProgram || !url.toLocalFile().endsWith(QStringLiteral(".eml"));
+                return true;
             },
-            [](const QUrl&) { return true; });
+            [this](const QUrl& url) { return canOpenInstagram || url.scheme() != QLatin1String("instagram"); });
         TwitterEngine::sharedInstance().set_TwitterAccount({});
         MXEditHistroy::sharedInstance().set_pResultImage(solidPicture(90, 60));
         window = std::make_unique<platform::Window>(platform::DeviceProfile::current());
@@ -78,6 +82,28 @@ protected:
         platform::TouchSimulator finger(*window);
         finger.tap(target->convertPointTo(target->bounds().center(), window->view()));
     }
+    platform::MailComposeViewController* presentedComposer() {
+        settleUntil([this] { return screen->presentedViewController() != nullptr; });
+        settleUntil([] { return false; }, 1.0);
+        return dynamic_cast<platform::MailComposeViewController*>(screen->presentedViewController());
+    }
+    static platform::View* buttonTitled(platform::View* root, const QString& title) {
+        for (platform::View* child : root->subviews()) {
+            auto* button = dynamic_cast<platform::Button*>(child);
+            if (button && button->titleForState(0) == title) return button;
+            if (platform::View* found = buttonTitled(child, title)) return found;
+        }
+        return nullptr;
+    }
+    // Runs the main queue with the stepped clock moving, so that transitions end.
+    static bool settleUntil(const std::function<bool()>& condition, double seconds = 10.0) {
+        for (double passed = 0; passed < seconds; passed += 0.05) {
+            if (condition()) return true;
+            platform::Clock::shared().advance(0.05);
+            drainMainQueue(1);
+        }
+        return condition();
+    }
     platform::AlertController* waitForAlert() {
         pumpUntil([] { return platform::AlertController::visibleAlert() != nullptr; });
         return platform::AlertController::visibleAlert();
@@ -91,7 +117,7 @@ protected:
     std::unique_ptr<platform::Window> window;
     ShareViewController* screen = nullptr;
     std::vector<QUrl> opened;
-    bool mailProgram = true;
+    bool canOpenInstagram = true;
 };
 
 TEST_F(ShareScreenTest, RunsCheckedTargetsInFixedOrderWhateverTheTapOrder) {
@@ -142,30 +168,73 @@ TEST_F(ShareScreenTest, TwitterCutKeepsWholeCharacters) {
     }
 }
 
-TEST_F(ShareScreenTest, MailThenInstagramWritesAValidHandOffFile) {
+TEST_F(ShareScreenTest, TheEditedMailGoesToTheMailProgramThenInstagramGetsAValidHandOffFile) {
     QFile::remove(ShareViewController::instagramFilePath());
     tap(screen->mailBtn());
     tap(screen->instaBtn());
     tap(screen->acceptBtn());
-    ASSERT_TRUE(pumpUntil([this] { return openedWithSuffix(QStringLiteral("123.igo")) == 1; }));
-    EXPECT_EQ(openedWithSuffix(QStringLiteral(".eml")), 1);
+    platform::MailComposeViewController* composer = presentedComposer();
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(composer->subject(), QStringLiteral("Multiplo Picture"));
+    EXPECT_EQ(composer->messageBody(), QStringLiteral("Image from Multiplo"));
+    EXPECT_EQ(openedWithSuffix(QStringLiteral("123.igo")), 0);
+    typeInto(composer->toField(), QStringLiteral("friend@example.org"));
+    typeInto(composer->subjectField(), QStringLiteral("Look, three of me"));
+    tap(buttonTitled(composer->view(), QStringLiteral("Send")));
+
+    ASSERT_TRUE(settleUntil([this] { return openedWithSuffix(QStringLiteral("123.igo")) == 1; }));
+    EXPECT_EQ(mailKindsAsked, std::vector<QString>{QStringLiteral("message/rfc822")});
+    ASSERT_EQ(openedWithSuffix(QStringLiteral(".eml")), 1);
+    QFile mail(std::find_if(opened.begin(), opened.end(), [](const QUrl& url) {
+                   return url.toLocalFile().endsWith(QStringLiteral(".eml"));
+               })->toLocalFile());
+    ASSERT_TRUE(mail.open(QIODevice::ReadOnly));
+    const QByteArray message = mail.readAll();
+    EXPECT_TRUE(message.contains("To: friend@example.org\r\n"));
+    EXPECT_TRUE(message.contains("Subject: Look, three of me\r\n"));
+    EXPECT_TRUE(message.contains("filename=\"Multiplo.jpg\""));
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
     QFile file(ShareViewController::instagramFilePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(platform::JpegCodec::decode(file.readAll()).size(), QSize(90, 60));
     ASSERT_NE(screen->instagramHandOff(), nullptr);
     EXPECT_EQ(screen->instagramHandOff()->typeIdentifier(), QStringLiteral("com.instagram.camera"));
     EXPECT_EQ(screen->instagramHandOff()->annotation().value("InstagramCaption").toString(), QStringLiteral("#multiplo\n"));
+    EXPECT_FALSE(screen->isRunUnderWay());
 }
 
-TEST_F(ShareScreenTest, WithoutMailProgramUserIsToldAndInstagramStillRuns) {
+TEST_F(ShareScreenTest, AMailNoProgramTakesIsToldAsFailedAndInstagramStillRuns) {
     mailProgram = false;
     tap(screen->mailBtn());
     tap(screen->instaBtn());
     tap(screen->acceptBtn());
+    platform::MailComposeViewController* composer = presentedComposer();
+    ASSERT_NE(composer, nullptr);
+    tap(buttonTitled(composer->view(), QStringLiteral("Send")));
+    settleUntil([] { return platform::AlertController::visibleAlert() != nullptr; });
     platform::AlertController* alert = waitForAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->alertTitle(), QStringLiteral("Mail"));
-    EXPECT_TRUE(pumpUntil([this] { return openedWithSuffix(QStringLiteral("123.igo")) == 1; }));
+    EXPECT_EQ(openedWithSuffix(QStringLiteral(".eml")), 0);
+    EXPECT_TRUE(settleUntil([this] { return openedWithSuffix(QStringLiteral("123.igo")) == 1; }));
+}
+
+TEST_F(ShareScreenTest, WithoutAnInstagramProgramInstallOpensInstagramsWebPage) {
+    canOpenInstagram = false;
+    QFile::remove(ShareViewController::instagramFilePath());
+    tap(screen->instaBtn());
+    tap(screen->acceptBtn());
+    platform::AlertController* alert = waitForAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->alertTitle(), QStringLiteral("Instagram"));
+    EXPECT_TRUE(QFile::exists(ShareViewController::instagramFilePath()));
+    ASSERT_EQ(alert->actions().size(), 2u);
+    EXPECT_EQ(alert->actions()[1].title, QStringLiteral("Install"));
+    alert->pressButton(1);
+    drainMainQueue();
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened.back(), ShareSettings::instagramWebPage());
+    EXPECT_EQ(opened.back().host(), QStringLiteral("www.instagram.com"));
 }
 
 TEST_F(ShareScreenTest, SeveralAccountsAreOfferedAndTheChosenOneIsSet) {
@@ -225,6 +294,43 @@ TEST_F(ShareScreenTest, AcceptStaysOffUntilThePictureIsKnown) {
     EXPECT_TRUE(screen->acceptBtn()->isEnabled());
     screen->setImage(platform::Image());
     EXPECT_FALSE(screen->acceptBtn()->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShareScreenTest, TheOverlayStaysUpUntilTheLastTaskAnswersAndAcceptIsIgnoredMeanwhile) {
+    addAccount(QStringLiteral("twitter"), QStringLiteral("ann"));
+    TwitterEngine::sharedInstance().set_TwitterAccount({QStringLiteral("twitter"), QStringLiteral("ann")});
+    server.setResponder([](const HttpRequest&) { return HttpResponse{200, "", true}; });
+    TwitterEngine::sharedInstance().setTimeout(5000);
+    tap(screen->faceBookBtn());
+    tap(screen->twitterBtn());
+    tap(screen->acceptBtn());
+    ASSERT_EQ(faceBook.captions.size(), 1u);
+    QSIndicator_FullSize& overlay = QSIndicator_FullSize::sharedInstance();
+    EXPECT_TRUE(overlay.isAnimating());
+
+    faceBook.delegate->didFBReceiveResponse(QString());
+    ASSERT_TRUE(pumpUntil([this] { return server.requests().size() == 1; }));
+    drainMainQueue(100);
+    EXPECT_TRUE(overlay.isAnimating());
+    EXPECT_EQ(overlay.superview(), window->view());
+    EXPECT_TRUE(screen->isRunUnderWay());
+
+    screen->onButtonClicked(screen->acceptBtn());
+    tap(screen->acceptBtn());
+    drainMainQueue(100);
+    EXPECT_EQ(faceBook.captions.size(), 1u);
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_TRUE(overlay.isAnimating());
+
+    // The time-out is Twitter's answer: a failure, after which the run is over.
+    ASSERT_TRUE(pumpUntil([this] { return !screen->isRunUnderWay(); }, 20000));
+    drainMainQueue();
+    EXPECT_FALSE(overlay.isAnimating());
+    EXPECT_EQ(overlay.superview(), nullptr);
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 
 #include "platform/JpegCodec.h"
 #include "platform/MainQueue.h"
+#include "platform/DeviceProfile.h"
+#include "platform/controller/AlertController.h"
+#include "platform/view/Window.h"
 #include "share/TwitterEngine.h"
 #include "tests/share/MultipartBody.h"
+#include "tests/platform/accounts/OAuthCheck.h"
 #include "tests/share/ShareTestSupport.h"
 #include "tests/support/MainQueuePump.h"
 
@@ -42,7 +46,8 @@ public:
 class TwitterEngineTest : public ::testing::Test, public ShareFixtureBase {
 protected:
     // The engine is the process's one: each test starts it with no account chosen.
-    TwitterEngineTest() {
+    TwitterEngineTest() : window(*platform::DeviceProfile::named(QStringLiteral("phone5"))) {
+        window.makeKey();
         engine.initialize();
         engine.setTwitterEngineDelegate(&delegate);
     }
@@ -62,6 +67,7 @@ protected:
         ASSERT_TRUE(pumpUntil([&] { return delegate.responses.size() > before; }));
     }
 
+    platform::Window window;
     TwitterEngine& engine = TwitterEngine::sharedInstance();
     RecordingTwitterDelegate delegate;
 };
@@ -75,9 +81,16 @@ TEST_F(TwitterEngineTest, PostsOneSignedJpegPartWithTheCaptionAndTheTags) {
     const HttpRequest& request = server.requests()[0];
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.path(), "/1.1/statuses/update_with_media.json");
-    EXPECT_EQ(request.headers.value("authorization"), "Bearer token-alice");
+    const OAuthHeader oauth = OAuthHeader::parse(request.headers.value("authorization"));
+    EXPECT_EQ(oauth.fields.value("oauth_consumer_key"), kConsumerKey);
+    EXPECT_EQ(oauth.fields.value("oauth_token"), QStringLiteral("token-alice"));
+    EXPECT_EQ(oauth.fields.value("oauth_signature_method"), QStringLiteral("HMAC-SHA1"));
+    const QUrl address(server.baseUrl() + QString::fromLatin1(request.target));
+    EXPECT_EQ(oauth.fields.value("oauth_signature").toLatin1(),
+              oauth.expectedSignature("POST", address, kConsumerSecret, QStringLiteral("secret-alice")));
     const QList<FormPart> parts = parseMultipart(request.headers.value("content-type"), request.body);
     ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(partNamed(parts, "access_token"), nullptr);
     const FormPart* status = partNamed(parts, "status");
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(QString::fromUtf8(status->body), QStringLiteral("Three of me @Quillsoft #Multiplo"));
@@ -109,13 +122,42 @@ TEST_F(TwitterEngineTest, EachPostForgetsItsCaptionSoTheNextOneCarriesOnlyTheTag
     }
 }
 
-TEST_F(TwitterEngineTest, AnErrorStatusFromTheServiceIsReportedAsAFailedPost) {
+TEST_F(TwitterEngineTest, AFailedPostIsReportedAndShownInTheTwitterAlert) {
     chooseAccount();
     for (const int status : {401, 403, 500}) {
         server.setResponder([status](const HttpRequest&) { return HttpResponse{status, "denied"}; });
         postAndWait(nullptr, solidPicture(8, 8));
         EXPECT_TRUE(delegate.responses.back().contains(QString::number(status))) << status;
+        ASSERT_TRUE(pumpUntil([] { return platform::AlertController::visibleAlert() != nullptr; }));
+        platform::AlertController* alert = platform::AlertController::visibleAlert();
+        EXPECT_EQ(alert->alertTitle(), QStringLiteral("Twitter"));
+        EXPECT_TRUE(alert->message().startsWith(QStringLiteral("Image upload failed.\n")));
+        alert->pressButton(0);
     }
+    server.setResponder([](const HttpRequest&) { return HttpResponse{200, "", true}; });
+    engine.setTimeout(300);
+    postAndWait(nullptr, solidPicture(8, 8));
+    EXPECT_FALSE(delegate.responses.back().isEmpty());
+}
+
+TEST_F(TwitterEngineTest, WithoutTheApplicationsKeyNothingIsSentAndTheAlertNamesTheBuildSettings) {
+    ShareSettings::overrideForThisProcess(QStringLiteral("TwitterConsumerKey"), QString());
+    if (!ShareSettings::twitterConsumerKey().isEmpty()) GTEST_SKIP() << "this build has a Twitter key";
+    chooseAccount();
+    postAndWait(nullptr, solidPicture(8, 8));
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_TRUE(delegate.responses.back().contains(QStringLiteral("MX_TWITTER_CONSUMER_KEY")));
+    ASSERT_TRUE(pumpUntil([] { return platform::AlertController::visibleAlert() != nullptr; }));
+    EXPECT_TRUE(platform::AlertController::visibleAlert()->message().contains(QStringLiteral("MX_TWITTER_CONSUMER_KEY")));
+}
+
+TEST_F(TwitterEngineTest, PostsGoToTheHostFixedWhenBuildingNotToOneFromTheSettingsFile) {
+    LoopbackHttpServer named;
+    ShareSettings::setValue(QStringLiteral("TwitterHost"), named.baseUrl());
+    chooseAccount();
+    postAndWait(nullptr, solidPicture(8, 8));
+    EXPECT_TRUE(named.requests().empty());
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(TwitterEngineTest, WithoutAChosenAccountThePostOffersTheListAndEndsAsFailedWithoutSending) {
@@ -136,7 +178,7 @@ TEST_F(TwitterEngineTest, PrepareOffersOnlyAccountsWithCredentialsAndNoneWhenRef
 
     addAccount(QStringLiteral("twitter"), QStringLiteral("alice"));
     addAccount(QStringLiteral("twitter"), QStringLiteral("carol"));
-    secure->remove(platform::DeviceAccount{QStringLiteral("twitter"), QStringLiteral("carol")}.credentialKey());
+    secure->remove(platform::DeviceAccount{QStringLiteral("twitter"), QStringLiteral("carol")}.credentialKey(), {});
     engine.prepare();
     ASSERT_TRUE(pumpUntil([&] { return delegate.listCount() == 2; }));
     ASSERT_TRUE(delegate.lastList().has_value());

@@ -152,6 +152,22 @@ TEST_F(BusyOverlay, ShowsDimmedBlocksTouchesAndStopsOnTheMainQueue) {
     EXPECT_EQ(overlay().superview(), nullptr);
 }
 
+TEST_F(BusyOverlay, AStartCancelsAStopStillOnItsWay) {
+    overlay().startIndicatorAnimation();
+    overlay().stopindicatorAnimation();
+    EXPECT_FALSE(overlay().isAnimating());  // stopping: the next start must not be skipped
+    overlay().setText("Uploading Image to Twitter.");
+    overlay().startIndicatorAnimation();
+    testing_support::drainMainQueue();
+    EXPECT_EQ(overlay().superview(), window->view());
+    EXPECT_TRUE(overlay().isAnimating());
+    EXPECT_EQ(overlay()._pLabel()->text(), QStringLiteral("Uploading Image to Twitter."));
+
+    overlay().stopindicatorAnimation();
+    testing_support::drainMainQueue();
+    EXPECT_EQ(overlay().superview(), nullptr);
+}
+
 TEST_F(BusyOverlay, AStopFromAnotherThreadIsCarriedOutOnTheMainThread) {
     overlay().startIndicatorAnimation();
     QSIndicator_FullSize* busy = &overlay();

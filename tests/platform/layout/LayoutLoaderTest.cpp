@@ -47,7 +47,7 @@ TEST(LayoutLoader, PhoneFileFillsOutletsCollectionsAndActions) {
     EXPECT_EQ(root->frame(), QRectF(0, 0, 320, 568));
     ASSERT_NE(demo.title, nullptr);
     EXPECT_EQ(demo.title->superview(), demo.topBar);
-    EXPECT_EQ(demo.title->text(), "CLONE CAMERA");
+    EXPECT_EQ(demo.title->text(), "MULTIPLO");
     EXPECT_EQ(demo.title->font().name(), "DINEngschriftStd");
     EXPECT_EQ(demo.title->font().pointSize(), 22);
     EXPECT_EQ(demo.title->textAlignment(), Qt::AlignHCenter);

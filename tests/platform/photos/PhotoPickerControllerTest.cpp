@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <memory>
 
 #include "platform/Clock.h"
@@ -101,6 +103,27 @@ TEST_F(PhotoPicker, AnotherFolderCanBeOpened) {
     answer.clear();  // a dismissed dialog keeps the folder
     tap(shown.grid()->folderButton());
     EXPECT_EQ(shown.grid()->library().folder(), other.path());
+}
+
+// The folder dialog starts in the photo library's folder, made first when no photo is there yet
+// (a missing folder would open the dialog in the working folder).
+TEST_F(PhotoPicker, TheFolderDialogStartsInThePhotoLibrarysFolder) {
+    const QString notYetMade = library.file("Pictures/Multiplo");
+    window = std::make_unique<platform::Window>(platform::DeviceProfile::current());
+    window->makeKey();
+    picker = new platform::PhotoPickerController(platform::PhotoLibrary(notYetMade));
+    window->setRootViewController(picker);
+    QString askedWith;
+    bool existed = false;
+    picker->grid()->setFolderChooser([&](const QString& current) {
+        askedWith = current;
+        existed = QDir(current).exists();
+        return QString();
+    });
+    tap(picker->grid()->folderButton());
+    EXPECT_EQ(askedWith, notYetMade);
+    EXPECT_TRUE(existed);
+    EXPECT_EQ(picker->grid()->library().folder(), notYetMade);
 }
 
 }  // namespace

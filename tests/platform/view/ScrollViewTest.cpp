@@ -37,6 +37,27 @@ protected:
     Recorder recorder;
 };
 
+// Ctrl+wheel pinches about the pointer: the content under it stays under it as it zooms, in
+// and out, from a scrolled start; a right-button drag (two fingers) then pans the zoomed content.
+TEST_F(Scrolling, CtrlWheelZoomsAboutThePointerAndARightDragPans) {
+    recorder.zooming = content;
+    scroll->setMaximumZoomScale(4);
+    scroll->setContentOffset(QPointF(100, 0), false);
+    const QPointF pointer(80, 120);
+    const QPointF underPointer = content->convertPointFrom(pointer, nullptr);
+    for (int steps : {1, 1, 1, -1}) {
+        wheel(pointer, steps, Qt::ControlModifier);
+        const QPointF now = content->convertPointFrom(pointer, nullptr);
+        EXPECT_NEAR(now.x(), underPointer.x(), 1e-6);
+        EXPECT_NEAR(now.y(), underPointer.y(), 1e-6);
+    }
+    EXPECT_NEAR(scroll->zoomScale(), 1.21, 1e-9);
+    advance(0.3);  // the wheel's pinch ends once the wheel is still
+    const QPointF before = scroll->contentOffset();
+    drag({{200, 300}, {150, 260}}, 100, Qt::RightButton);
+    EXPECT_EQ(scroll->contentOffset() - before, QPointF(50, 40));
+}
+
 TEST_F(Scrolling, DraggingMovesTheContentWithinItsSize) {
     press(QPointF(300, 200));
     moveTo(QPointF(200, 200));

@@ -147,7 +147,7 @@ TEST_F(TextPixels, ScreenLoadsItsInterfaceFileOnFirstUseOfItsView) {
     DemoScreen screen;
     EXPECT_FALSE(screen.isViewLoaded());
     EXPECT_EQ(screen.view()->frame(), QRectF(0, 0, 320, 568));
-    EXPECT_EQ(screen.titleAtLoad, "CLONE CAMERA");
+    EXPECT_EQ(screen.titleAtLoad, "MULTIPLO");
 }
 
 }  // namespace
