@@ -6,7 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-${MX_BUILD_DIR:-$root/build}}"
-seeds="${MX_SHUFFLE_SEEDS:-1 2}"
+seeds="${MX_SHUFFLE_SEEDS-1 2}"
 jobs="${MX_TEST_JOBS:-$(nproc)}"
 source "$root/scripts/headless-env.sh"
 export MX_SOURCE_DIR="$root"

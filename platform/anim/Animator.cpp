@@ -106,12 +106,15 @@ void Animator::propertyWillChange(View* view, AnimatedProperty property) {
 // can then never end, so they are forgotten (tests that run one after another in a process).
 void Animator::forgetIfClockRestarted() {
     const double now = Clock::shared().now();
-    if (now < lastNow_) {
-        tracks_.clear();
-        groups_.clear();
-        framePending_ = false;
-    }
+    if (now < lastNow_) forgetAll();
     lastNow_ = now;
+}
+
+void Animator::forgetAll() {
+    tracks_.clear();
+    groups_.clear();
+    framePending_ = false;
+    lastNow_ = Clock::shared().now();
 }
 
 Animator::Group* Animator::startGroup(double duration, double delay, AnimationCurve curve, Completion completion) {

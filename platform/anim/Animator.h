@@ -75,6 +75,9 @@ public:
     // Brings every animated view's shown values to the clock's present (before rendering).
     void syncAll();
     size_t runningAnimationCount() const { return groups_.size(); }
+    // Drops every animation unfinished and without its completion: the clock they ran on
+    // started again (tests switch it between real and stepped time).
+    void forgetAll();
 
 private:
     struct Group;

@@ -9,7 +9,7 @@ namespace testing_support {
 
 // Puts back, after every test, what a test may have changed for the whole process: the device
 // profile, the settings store's contents, the Documents and photo folders, the trace sink, the
-// stepped clock, the installed test doubles, objects left for deletion. So each test starts as
+// stepped clock, the application's activity, the installed test doubles, objects left for deletion. So each test starts as
 // the first one in the process does, whatever ran before it.
 class ProcessState : public ::testing::EmptyTestEventListener {
 public:
