@@ -2,7 +2,11 @@
 
 #include <QImage>
 
+#include "capture/CameraTimerPad.h"
+#include "capture/CameraView.h"
 #include "capture/MXLoadButton.h"
+#include "ui/QSButton.h"
+#include "capture/QSStartButton.h"
 #include "capture/ViewController.h"
 #include "tests/capture/HomeScreenFixture.h"
 
