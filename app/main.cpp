@@ -12,12 +12,8 @@
 #include "app/QSLocalNotificationScheduler.h"
 #include "app/QSLocalPushService.h"
 #include "app/QSNotiAlertView.h"
-#include "engine/MXDraftManager.h"
-#include "foundation/MXThreadQueue.h"
-#include "foundation/QSFileManager.h"
+#include "app/StartLeftovers.h"
 #include "foundation/QSGoogleAnlayticsClient.h"
-#include "platform/AppPaths.h"
-#include "platform/AtomicFile.h"
 #include "platform/DeviceProfile.h"
 #include "platform/UserDefaults.h"
 #include "platform/controller/ApplicationState.h"
@@ -61,15 +57,7 @@ int main(int argc, char** argv) {
     // The programs of the services' own addresses, asked off the main thread before any panel
     // wants to know.
     platform::DesktopServices::lookUpSchemes({QStringLiteral("fb"), QStringLiteral("instagram")});
-    // What a crash left (half-written files, staging folders of unfinished draft saves) goes at
-    // start, off the main thread; writes and saves under way hold locks the sweep respects.
-    MXThreadQueue::sharedInstance().putQueue(
-        [] {
-            MXDraftManager::sharedManager().removeLeftovers();
-            QSFileManager::sharedManager().removeLeftovers();
-            platform::AtomicFile::removeLeftovers(platform::AppPaths::photoLibrary(), false);
-        },
-        [](bool) {});
+    StartLeftovers::removeInBackground();
 
     platform::UserDefaults& defaults = platform::UserDefaults::standard();
     QSLocalPushService push(defaults);

@@ -32,8 +32,12 @@ function(mx_add_test_folder name)
   endif()
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE test_support ${ARG_DEPS})
+  # Restorers of the process-wide state of the layers the binary holds (tests/support/ProcessState.h).
   if(NOT name STREQUAL "platform")
-    target_sources(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/LayerState.cpp)
+    target_sources(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/FoundationState.cpp)
+  endif()
+  if(name MATCHES "^(guides|capture|editor|share|app)$")
+    target_sources(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/GuidesState.cpp)
   endif()
   gtest_discover_tests(${name}_tests
     DISCOVERY_TIMEOUT 120

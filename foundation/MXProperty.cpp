@@ -7,12 +7,25 @@
 #include "foundation/QSFileManager.h"
 #include "platform/Trace.h"
 
+namespace {
+std::atomic<bool> sharedIsStale{false};
+}  // namespace
+
 MXProperty& MXProperty::sharedInstance() {
     static MXProperty instance(QSFileManager::sharedManager(), QSDeviceInfo::isPad());
+    if (sharedIsStale.exchange(false)) instance.load(QSDeviceInfo::isPad());
     return instance;
 }
 
-MXProperty::MXProperty(QSFileManager& file, bool isPad) : file_(file) {
+void MXProperty::reloadSharedForTesting() { sharedIsStale = true; }
+
+MXProperty::MXProperty(QSFileManager& file, bool isPad) : file_(file) { load(isPad); }
+
+void MXProperty::load(bool isPad) {
+    isFirstStart_ = false;
+    isUpdated_ = false;
+    loadedPhoto_ = false;
+    isResultView_ = false;
     sound_ = getBoolFromValue(PROPERTY_SOUND);
     guide_ = getBoolFromValue(PROPERTY_GUIDE);
     grid_ = getBoolFromValue(PROPERTY_GRID);

@@ -22,6 +22,9 @@ enum MXPropertyIndex {
 class MXProperty {
 public:
     static MXProperty& sharedInstance();
+    // Tests: the shared settings are read from the store again at their next use, as at the
+    // start of a new process.
+    static void reloadSharedForTesting();
 
     MXProperty(QSFileManager& file, bool isPad);
 
@@ -61,6 +64,7 @@ public:
     static constexpr float kCurrentVersion = 2.3f;
 
 private:
+    void load(bool isPad);
     bool isOnOffIndex(int index) const;
     void checkVersion();
 

@@ -9,6 +9,7 @@
 #include "guides/VimeoHelper.h"
 #include "platform/AppPaths.h"
 #include "platform/Trace.h"
+#include "platform/controller/AlertController.h"
 #include "platform/layout/LayoutLoader.h"
 #include "platform/view/View.h"
 #include "ui/QSIndicator_FullSize.h"
@@ -35,6 +36,9 @@ void GuideMoviePresenter::showMovieGuideEmbed() {
     const QString path = platform::AppPaths::resource(guideMovieResourceName());
     if (!QFileInfo::exists(path)) {
         MX_TRACE("no guide movie [%s]", qPrintable(path));
+        auto* alert = new platform::AlertController(QString::fromLatin1(kMissingTitle), QString::fromLatin1(kMissingMessage));
+        alert->addAction(QStringLiteral("OK"), platform::AlertController::ActionStyle::Cancel, {});
+        alert->show();
         return;
     }
     auto* player = new QSMoviePlayerController(QUrl::fromLocalFile(path));

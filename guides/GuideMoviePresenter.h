@@ -17,11 +17,14 @@ public:
     explicit GuideMoviePresenter(platform::ViewController* presenter);
     ~GuideMoviePresenter() override;
 
-    // Nothing happens when the program carries no guide movie.
+    // Without the bundled movie the user is told so.
     void showMovieGuideEmbed();
     void showMovieGuide();
     void finishedGetVimeoURL(const QString& streamAddress) override;
     void failToGetVideoURL() override;
+
+    static inline const char* const kMissingTitle = "Guide movie";
+    static inline const char* const kMissingMessage = "The guide movie is missing from this installation.";
 
     // The bundled movie's file name for the idiom in use.
     static QString guideMovieResourceName();

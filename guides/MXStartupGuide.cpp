@@ -109,6 +109,12 @@ void MXStartupGuide::dismissGuide(bool) {
     removeGuideBase();
 }
 
+void MXStartupGuide::resetForTesting() {
+    dismissGuide(false);
+    lastGuide_ = 0;
+    touchToClose_ = false;
+}
+
 void MXStartupGuide::hiddenGuide(bool hidden) {
     if (guideBase_) guideBase_->setHidden(hidden);
 }

@@ -43,6 +43,8 @@ public:
     void dismissGuide(bool animated);
     void hiddenGuide(bool hidden);
     int lastGuide() const { return lastGuide_; }
+    // Tests: no step shown and none shown before, as at the start of a new process.
+    void resetForTesting();
 
     void btnOKClicked();
     void btnGuideSkipClicked();

@@ -33,6 +33,10 @@
 #include "ui/QSTransitionController.h"
 
 namespace {
+// The result screen's top bar, whose menu button stays in view beside the panel.
+constexpr double kPhoneBarHeight = 44;
+constexpr double kPadBarHeight = 64;
+
 
 constexpr int kUserExperienceCategory = 2;
 constexpr int kRatePromptTextId = 3341;
@@ -80,16 +84,18 @@ void ResultMenuViewController::initViews() {
     layOutButtons();
 }
 
-// The buttons share the panel's height in equal bands, each as wide as the panel beside the
-// result screen's strip (the file's left edge and width).
+// The buttons share the panel's height below the result screen's top bar in equal bands, each as
+// wide as the panel beside the strip (the file's left edge and width). The bar's height stays
+// clear: a second click on the menu button must not land on a button of the menu.
 void ResultMenuViewController::layOutButtons() {
     QSShadeButton* const order[] = {_pBtnHome, _pBtnShare, _pBtnSave, _pBtnSaveDraft, _pBtnPrint};
-    const double band = view()->bounds().height() / double(std::size(order));
+    const double top = QSDeviceInfo::isPad() ? kPadBarHeight : kPhoneBarHeight;
+    const double band = (view()->bounds().height() - top) / double(std::size(order));
     for (size_t i = 0; i < std::size(order); ++i) {
         QSShadeButton* button = order[i];
         if (!button) continue;
         const QRectF file = button->frame();
-        button->setFrame(QRectF(file.left(), band * double(i) + 1, file.width(), band - 2));
+        button->setFrame(QRectF(file.left(), top + band * double(i) + 1, file.width(), band - 2));
     }
 }
 

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/MXCore.h"
 #include "engine/QSImageConverter.h"
@@ -199,12 +201,44 @@ void BM_CodecFloor(benchmark::State& state) {
                     double(state.iterations());
 }
 
+// The shot picker's work for six shots: each decoded at the preview size as a job of its own
+// (the jobs run side by side), five aligned to the first, and the editor's first layered preview.
+void BM_PickToEditor(benchmark::State& state) {
+    FullSizeShots& shots = FullSizeShots::shared();
+    Rig rig;
+    for (auto _ : state) {
+        std::vector<std::thread> loads;
+        for (int k = 0; k < MXCore::kSlotCount; ++k) loads.emplace_back([&, k] { rig.core.setPreviewImage(shots.bytes[k], k); });
+        for (std::thread& load : loads) load.join();
+        rig.core.warpPreviewImage();
+        rig.core.preparePreview(1);
+        benchmark::DoNotOptimize(rig.core.getPreviewResult(1));
+    }
+    int aligned = 0;
+    for (int k = 1; k < MXCore::kSlotCount; ++k) aligned += rig.core.homography(k).has_value();
+    state.counters["aligned"] = aligned;
+}
+
+// The six preview decodes alone, side by side in the same way.
+void BM_PreviewDecodeFloor(benchmark::State& state) {
+    FullSizeShots& shots = FullSizeShots::shared();
+    for (auto _ : state) {
+        std::vector<std::thread> loads;
+        for (int k = 0; k < MXCore::kSlotCount; ++k) {
+            loads.emplace_back([&, k] { benchmark::DoNotOptimize(QSImageConverter::imageUncompress(shots.bytes[k], 640, 852)); });
+        }
+        for (std::thread& load : loads) load.join();
+    }
+}
+
 BENCHMARK(BM_SampleSceneFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AlignShots)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MaskPush)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LayeredPreview)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ComposeFullSize)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_CodecFloor)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_PickToEditor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PreviewDecodeFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -3,7 +3,9 @@
 #include "platform/DeviceProfile.h"
 #include "platform/Image.h"
 #include "platform/LockedValue.h"
+#include "platform/MainQueue.h"
 #include "platform/Trace.h"
+#include "platform/controller/AlertController.h"
 #include "platform/movie/QtMoviePlayback.h"
 #include "platform/view/ImageView.h"
 #include "platform/view/View.h"
@@ -49,10 +51,29 @@ void MoviePlayerViewController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
     if (playback_) return;
     playback_ = makePlayback();
-    QPointer<ImageView> picture(picture_);
-    playback_->play(contentURL_, [picture](const QImage& frame) {
-        if (picture && !frame.isNull()) picture->setImage(Image(frame));
+    QPointer<MoviePlayerViewController> self(this);
+    playback_->setFinished([self](bool reachedEnd, const QString& problem) {
+        // Told from inside the playback's own handler: the player goes on the next turn.
+        MainQueue::post([self, reachedEnd, problem] {
+            if (self) self->playbackFinished(reachedEnd, problem);
+        });
     });
+    playback_->play(contentURL_, [self](const QImage& frame) {
+        if (!self || !self->picture_ || frame.isNull()) return;
+        self->picture_->setImage(Image(frame));
+        ++self->framesShown_;
+    });
+}
+
+void MoviePlayerViewController::playbackFinished(bool reachedEnd, const QString& problem) {
+    reachedEnd_ = reachedEnd;
+    if (!reachedEnd) {
+        MX_TRACE("movie cannot be played: %s", qPrintable(problem));
+        auto* alert = new AlertController(QString::fromLatin1(kCannotPlayTitle), QString::fromLatin1(kCannotPlayMessage));
+        alert->addAction(QStringLiteral("OK"), AlertController::ActionStyle::Cancel, {});
+        alert->show();
+    }
+    if (presentingViewController()) dismissViewController(true);
 }
 
 void MoviePlayerViewController::viewWillDisappear(bool animated) {

@@ -20,8 +20,12 @@ void QtMoviePlayback::play(const QUrl& url, std::function<void(const QImage&)> f
     connect(sink_, &QVideoSink::videoFrameChanged, this, [frameArrived](const QVideoFrame& frame) {
         if (frameArrived) frameArrived(frame.toImage());
     });
-    connect(player_, &QMediaPlayer::errorOccurred, this, [](QMediaPlayer::Error, const QString& message) {
-        MX_TRACE("movie cannot be played: %s", qPrintable(message));
+    connect(player_, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString& message) {
+        reportFinished(false, message);
+    });
+    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        if (status == QMediaPlayer::EndOfMedia) reportFinished(true, {});
+        if (status == QMediaPlayer::InvalidMedia) reportFinished(false, QStringLiteral("not a movie"));
     });
     player_->setSource(url);
     player_->play();

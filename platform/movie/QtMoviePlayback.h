@@ -10,8 +10,8 @@ class QVideoSink;
 
 namespace platform {
 
-// Movie playback over Qt Multimedia; frames are read from a video sink. A file that cannot be
-// played only leaves a trace.
+// Movie playback over Qt Multimedia; frames are read from a video sink. The end of the movie and
+// a movie that cannot be played are reported once.
 class QtMoviePlayback : public QObject, public MoviePlayback {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "app/QSNotiAlertView.h"
+#include "platform/view/TouchSimulator.h"
 #include "platform/DeviceProfile.h"
 #include "platform/controller/AlertController.h"
 #include "platform/view/Button.h"
@@ -27,8 +28,7 @@ TEST(QSNotiAlertView, ShowsTitleMessageAndButtonsAndReportsThePress) {
     EXPECT_EQ(buttons[0]->currentTitle(), "No,Thanks");
     EXPECT_EQ(buttons[1]->currentTitle(), "Go");
     const QPointF go = buttons[1]->convertPointTo(buttons[1]->bounds().center(), window.view());
-    window.touches().begin(1, go);
-    window.touches().end(1, go);
+    platform::TouchSimulator(window).tap(go);
     EXPECT_EQ(pressed, std::vector<int>{1});
     EXPECT_EQ(platform::AlertController::visibleAlert(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -8,6 +8,7 @@
 #include "capture/GalleryViewController.h"
 #include "capture/GalleryViewControllerDelegate.h"
 #include "foundation/QSDeviceInfo.h"
+#include "platform/view/TouchSimulator.h"
 #include "platform/Clock.h"
 #include "platform/DeviceProfile.h"
 #include "platform/view/BundleImages.h"
@@ -56,8 +57,7 @@ protected:
     }
     void tapOn(platform::View* view) {
         const QPointF at = view->convertPointTo(view->bounds().center(), window->view());
-        window->touches().begin(1, at);
-        window->touches().end(1, at);
+        platform::TouchSimulator(*window).tap(at);
     }
     static bool shows(platform::ImageView* view, const char* name) {
         if (!*name) return view->image().isNull();
@@ -219,12 +219,13 @@ TEST_F(Gallery, ADragThatStartsOnACellScrollsTheGridWithoutTappingTheCell) {
     addCells(27);
     grid->arrangeItems();
     const QPointF start = grid->getGalleryItemByIdx(7)->view()->convertPointTo(QPointF(52, 52), window->view());
-    window->touches().begin(1, start);
+    platform::TouchSimulator finger(*window);
+    finger.press(start);
     for (int step = 1; step <= 10; ++step) {
         platform::Clock::shared().advance(0.016);
-        window->touches().move(1, start - QPointF(0, 15 * step));
+        finger.moveTo(start - QPointF(0, 15 * step));
     }
-    window->touches().end(1, start - QPointF(0, 150));
+    finger.release(start - QPointF(0, 150));
     EXPECT_GT(grid->pScrollView()->contentOffset().y(), 100);
     EXPECT_TRUE(delegate.tapped.empty());
 }

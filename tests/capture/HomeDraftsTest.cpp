@@ -67,6 +67,11 @@ QString saveDraft(int shots, const std::set<int>& maskedShots, int maskBytes) {
 
 class HomeDraftBrowser : public HomeScreenFixture, public testing::WithParamInterface<const char*> {
 protected:
+    // A test may size the shared draft manager's masks for an engine of its own.
+    void TearDown() override {
+        MXDraftManager::sharedManager().setPreviewMaskBytesSource({});
+        HomeScreenFixture::TearDown();
+    }
     void growLoadButton() {
         tap(centreOf(home->_pBtnLoadDraft));
         for (int i = 0; i < 6; ++i) advance(0.1);

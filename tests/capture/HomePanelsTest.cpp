@@ -11,7 +11,9 @@
 #include "guides/MakerApps.h"
 #include "guides/MoreAppsViewController.h"
 #include "guides/MoreViewController.h"
+#include "guides/GuideMoviePresenter.h"
 #include "guides/QSMoviePlayerController.h"
+#include "platform/controller/AlertController.h"
 #include "guides/SettingViewController.h"
 #include "guides/Tutorial_GuideViewController.h"
 #include "guides/WhatsNewView.h"
@@ -261,6 +263,8 @@ public:
     void stop() override {}
 };
 
+using Launch = HomeScreenFixture::Launch;
+
 class HomeLaunch : public HomeScreenFixture, public testing::WithParamInterface<LaunchCase> {
 protected:
     void SetUp() override {
@@ -268,15 +272,20 @@ protected:
         platform::MoviePlayerViewController::setPlaybackFactory([] { return std::make_unique<RecordingPlayback>(); });
     }
     void TearDown() override {
+        // The notice of a missing movie is closed as the user would.
+        if (platform::AlertController* alert = platform::AlertController::visibleAlert()) alert->pressButton(0);
         HomeScreenFixture::TearDown();
         platform::MoviePlayerViewController::setPlaybackFactory({});
         platform::AppPaths::setResources(QString());
     }
-    // The real resources, with or without a guide movie beside them.
+    // The real resources, with or without a guide movie beside them (never the real movies:
+    // the stand-in is written in their place, not through a link to them).
     void useResources(bool withMovie, bool pad) {
         const QDir real(platform::AppPaths::resources());
-        for (const QString& entry : real.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        for (const QString& entry : real.entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (entry.startsWith("mx_pro_final")) continue;
             ASSERT_TRUE(QFile::link(real.filePath(entry), resources.file(entry)));
+        }
         if (withMovie) {
             QFile movie(resources.file(pad ? "mx_pro_final_pad.mp4" : "mx_pro_final.mp4"));
             ASSERT_TRUE(movie.open(QIODevice::WriteOnly));
@@ -303,13 +312,16 @@ TEST_P(HomeLaunch, WhatsNewOnFirstStartAndAfterAnUpdateAndTheMovieOnlyOnFirstSta
     EXPECT_FALSE(holdsNews(pad ? home->_pMainView : home->view()));
     auto* player = qobject_cast<QSMoviePlayerController*>(home->presentedViewController());
     EXPECT_EQ(player != nullptr, c.expectMovie);
+    // A first start without the movie tells the user instead of showing nothing.
+    platform::AlertController* notice = platform::AlertController::visibleAlert();
+    EXPECT_EQ(notice != nullptr, c.launch == Launch::First && !c.movieBundled);
+    if (notice) EXPECT_EQ(notice->message(), GuideMoviePresenter::kMissingMessage);
     if (player) {
         EXPECT_EQ(player->contentURL().fileName(), pad ? "mx_pro_final_pad.mp4" : "mx_pro_final.mp4");
         EXPECT_EQ(player->view()->backgroundColor(), QColor(Qt::black));
     }
 }
 
-using Launch = HomeScreenFixture::Launch;
 std::string launchCaseName(const testing::TestParamInfo<LaunchCase>& info) {
     static const char* const launches[] = {"Again", "First", "Updated"};
     return std::string(launches[int(info.param.launch)]) + "_" + info.param.profile +

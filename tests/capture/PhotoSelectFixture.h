@@ -18,6 +18,7 @@
 #include "foundation/MXThreadQueue.h"
 #include "foundation/QSDeviceInfo.h"
 #include "foundation/QSFileManager.h"
+#include "platform/view/TouchSimulator.h"
 #include "platform/Clock.h"
 #include "platform/DeviceProfile.h"
 #include "platform/JpegCodec.h"
@@ -141,8 +142,7 @@ protected:
     GalleryItemController* item(int index) const { return picker->gallery()->getGalleryItemByIdx(index); }
     void tapOn(platform::View* view) {
         const QPointF at = view->convertPointTo(view->bounds().center(), window->view());
-        window->touches().begin(1, at);
-        window->touches().end(1, at);
+        platform::TouchSimulator(*window).tap(at);
     }
     void tapItems(std::initializer_list<int> indexes) {
         for (int index : indexes) tapOn(item(index)->view());

@@ -217,6 +217,32 @@ TEST_F(PickerScreen, TwoFingersZoomAndTurnOnlyInFreeMode) {
     EXPECT_EQ(picker._pImageBase()->transform(), placed);
 }
 
+// With a mouse: Ctrl+wheel zooms, Shift+wheel turns (15 degrees a step) and a right-button drag
+// moves the photo, as two fingers would.
+TEST_F(PickerScreen, TheMouseZoomsWithCtrlWheelTurnsWithShiftWheelAndMovesWithARightDrag) {
+    QSPickerViewController& picker = open();
+    ASSERT_TRUE(picker.setSourceImage(solid(300, 400, Qt::red)));
+    platform::TouchSimulator mouse(*window);
+    platform::View* photo = picker._pImageBase();
+    const QPointF centre = inWindow(picker._pViewContainer(), photo->center());
+    auto scaleOf = [&] { return std::hypot(photo->transform().m11(), photo->transform().m12()); };
+    auto turnOf = [&] { return std::atan2(photo->transform().m12(), photo->transform().m11()); };
+    const double scaleBefore = scaleOf();
+    mouse.wheel(centre, 2, Qt::ControlModifier);
+    platform::Clock::shared().advance(0.3);
+    EXPECT_NEAR(scaleOf() / scaleBefore, 1.21, 1e-6);
+    EXPECT_NEAR(turnOf(), 0, 1e-9);
+    mouse.wheel(centre, 2, Qt::ShiftModifier);
+    platform::Clock::shared().advance(0.3);
+    EXPECT_NEAR(turnOf(), M_PI / 6, 1e-6);
+    EXPECT_NEAR(scaleOf() / scaleBefore, 1.21, 1e-6);
+    const QPointF before = photo->center();
+    mouse.drag({centre, centre + QPointF(30, 20)}, 100, Qt::RightButton);
+    const QPointF moved = photo->center() - before;
+    EXPECT_NEAR(moved.x(), 30, 1);
+    EXPECT_NEAR(moved.y(), 20, 1);
+}
+
 TEST_F(PickerScreen, OnScreenThePhotoShowsInTheFrameAndBlurredAroundIt) {
     QSPickerViewController& picker = open();
     ASSERT_TRUE(picker.setSourceImage(solid(500, 500, Qt::red)));

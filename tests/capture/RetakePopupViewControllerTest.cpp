@@ -8,6 +8,7 @@
 #include "capture/RetakePopupViewController.h"
 #include "foundation/LocaleManager.h"
 #include "foundation/QSDeviceInfo.h"
+#include "platform/view/TouchSimulator.h"
 #include "platform/Clock.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Trace.h"
@@ -55,8 +56,7 @@ protected:
     }
     void tapOn(platform::View* view) {
         const QPointF at = view->convertPointTo(view->bounds().center(), window->view());
-        window->touches().begin(1, at);
-        window->touches().end(1, at);
+        platform::TouchSimulator(*window).tap(at);
     }
 
     std::unique_ptr<platform::Window> window;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include "editor/CropViewController.h"
 #include "editor/CropableView.h"
 #include "editor/QSCropView.h"
@@ -79,7 +81,8 @@ TEST_F(CropTool, RatioButtonsShapeTheFrameAndOneButtonIsSelected) {
 
 TEST_F(CropTool, AcceptingStoresTheFrameInPicturePixelsAndReopeningShowsItInFreeMode) {
     open(solidImage(640, 852));
-    CropViewController* tool = openTool();
+    // Accepting closes the tool, which deletes itself.
+    const QPointer<CropViewController> tool = openTool();
     ASSERT_TRUE(tool);
     QSCropView* editor = tool->pCropView();
     const double container = editor->pContainer()->bounds().width();
@@ -103,7 +106,7 @@ TEST_F(CropTool, AcceptingStoresTheFrameInPicturePixelsAndReopeningShowsItInFree
     EXPECT_EQ(history().originalCropRect(), stored);
     EXPECT_TRUE(history().resultImage().isNull());
     EXPECT_FALSE(screen->pResultImage()->_pCropedimage().isNull());
-    EXPECT_FALSE(tool->pCropView());
+    EXPECT_TRUE(!tool || !tool->pCropView());
 
     CropViewController* again = openTool();
     ASSERT_TRUE(again);

@@ -9,7 +9,7 @@
 #include "foundation/QSFileManager.h"
 #include "platform/DeviceProfile.h"
 #include "platform/view/ImageView.h"
-#include "platform/view/TouchDispatcher.h"
+#include "platform/view/TouchSimulator.h"
 #include "platform/view/Window.h"
 #include "tests/editor/MaskCanvasFixture.h"
 #include "tests/support/MainQueuePump.h"
@@ -27,7 +27,8 @@ public:
 };
 
 // A 320 x 480 canvas on the phone's screen over a 64 x 80 preview, with three grey 128 x 160
-// shots: the photo is laid out at 384 x 480 points, six points per buffer pixel.
+// shots: the photo is laid out at 384 x 480 points, six points per buffer pixel. Driven by real
+// mouse and touch events sent to the window's widget.
 class MaskViewScreen : public testing::Test {
 protected:
     void SetUp() override {
@@ -63,6 +64,7 @@ protected:
     }
 
     uint8_t maskAt(int x, int y) const { return table.buffer(1)[y * 64 + x]; }
+    platform::TouchSimulator hand() { return platform::TouchSimulator(*window); }
 
     RecordingEngine engine{64, 80};
     QSMaskBufferTable table;
@@ -74,11 +76,7 @@ protected:
 TEST_F(MaskViewScreen, OneFingerPaintsTheEditedShotAndShowsItsColour) {
     EXPECT_DOUBLE_EQ(view->canvas().scaleX(), 64.0 / 384);
     EXPECT_EQ(view->totalView()->frame(), QRectF(0, 0, 384, 480));
-    auto& touches = window->touches();
-    touches.begin(1, {60, 120});
-    touches.move(1, {120, 120});
-    touches.move(1, {180, 120});
-    touches.end(1, {180, 120});
+    hand().drag({{60, 120}, {180, 120}});
     EXPECT_EQ(maskAt(20, 20), 254);
     EXPECT_EQ(maskAt(20, 40), 0);
     ASSERT_EQ(view->canvas().maskPoints(1).size(), 1u);
@@ -92,34 +90,40 @@ TEST_F(MaskViewScreen, OneFingerPaintsTheEditedShotAndShowsItsColour) {
 }
 
 TEST_F(MaskViewScreen, DelegatesHearOneStartAndOneEndPerStroke) {
-    auto& touches = window->touches();
-    touches.begin(1, {60, 120});
-    touches.move(1, {120, 120});
-    touches.end(1, {120, 120});
+    hand().drag({{60, 120}, {120, 120}});
     EXPECT_EQ(delegates.calls, (std::vector<std::string>{"edit YES", "began", "edit NO", "ended"}));
 }
 
+// The stroke ends as the second finger lands, before any two-finger gesture starts: the first
+// finger's further moves paint nothing. Two fingers landing together (a right-button drag) never
+// start one.
 TEST_F(MaskViewScreen, ASecondFingerEndsTheStrokeAndTwoFingersNeverPaint) {
-    auto& touches = window->touches();
-    touches.begin(1, {60, 120});
-    touches.move(1, {120, 120});
-    touches.begin(2, {200, 300});
-    touches.move(1, {150, 300});
-    touches.move(2, {250, 350});
-    touches.end(1, {150, 300});
-    touches.end(2, {250, 350});
+    platform::TouchSimulator fingers = hand();
+    fingers.press({60, 120});
+    fingers.moveTo({90, 120});
+    fingers.moveTo({120, 120});
+    fingers.touchBegin({{200, 300}});
     EXPECT_EQ(std::count(delegates.calls.begin(), delegates.calls.end(), "edit NO"), 1);
     EXPECT_EQ(std::count(delegates.calls.begin(), delegates.calls.end(), "ended"), 1);
+    fingers.moveTo({125, 180});
+    fingers.moveTo({150, 300});
+    fingers.release({150, 300});
+    fingers.touchEnd({{200, 300}});
     EXPECT_EQ(maskAt(25, 50), 0) << "nothing painted after the second finger came down";
+    EXPECT_EQ(maskAt(21, 30), 0);
+    EXPECT_EQ(view->canvas().maskPoints(1).size(), 1u);
+
+    delegates.calls.clear();
+    fingers.drag({{60, 300}, {200, 300}}, 100, Qt::RightButton);
+    EXPECT_TRUE(delegates.calls.empty());
+    EXPECT_EQ(maskAt(20, 50), 0);
     EXPECT_EQ(view->canvas().maskPoints(1).size(), 1u);
 }
 
 TEST_F(MaskViewScreen, TheBaseShotTakesNoPaintAndClearEmptiesTheTable) {
     view->setImage(0);
     ASSERT_TRUE(testing_support::pumpUntil([&] { return !view->isLoading(); }));
-    window->touches().begin(1, {60, 120});
-    window->touches().move(1, {120, 120});
-    window->touches().end(1, {120, 120});
+    hand().drag({{60, 120}, {120, 120}});
     EXPECT_TRUE(delegates.calls.empty());
     EXPECT_EQ(table.buffer(0), nullptr);
     view->setImage(7);  // outside the loaded shots: ignored

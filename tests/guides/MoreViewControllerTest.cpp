@@ -6,6 +6,9 @@
 #include <QUrlQuery>
 
 #include "foundation/QSGoogleAnlayticsClient.h"
+#include "guides/GuideMoviePresenter.h"
+#include "platform/controller/AlertController.h"
+#include "platform/view/Button.h"
 #include "guides/MakerApps.h"
 #include "guides/MoreViewController.h"
 #include "guides/QSMoviePlayerController.h"
@@ -44,6 +47,7 @@ protected:
             [this] { return std::make_unique<RecordingPlayback>(&played); });
     }
     void TearDown() override {
+        if (platform::AlertController* alert = platform::AlertController::visibleAlert()) alert->pressButton(0);
         platform::MoviePlayerViewController::setPlaybackFactory({});
         platform::AppPaths::setResources(QString());
         GuideScreenFixture::TearDown();
@@ -83,6 +87,13 @@ TEST_F(MorePanel, FillsTheWindowHeightAndShowsTheVersion) {
     EXPECT_EQ(panel->scroll()->contentSize(), panel->contentView()->bounds().size());
     EXPECT_EQ(panel->versionLabel()->text(), "2.3.0");
     for (int tag = 1; tag <= 10; ++tag) EXPECT_TRUE(panel->buttonWithTag(tag)) << tag;
+    // The maker's apps show icons of their own, not placeholder texts.
+    for (int app = 0; app < 4; ++app) {
+        auto* button = qobject_cast<platform::Button*>(panel->buttonWithTag(MoreViewController::kTagFirstApp + app));
+        ASSERT_TRUE(button) << app;
+        EXPECT_FALSE(button->currentImage().isNull()) << app;
+        EXPECT_FALSE(button->currentTitle().startsWith("APP")) << app;
+    }
 }
 
 TEST_F(MorePanel, TheSupportMailCarriesTheVersionOrIsNotOfferedWithoutAMailClient) {
@@ -176,6 +187,12 @@ TEST_F(MorePanel, TheGuideMoviePlaysFromTheResourcesWhenItIsThere) {
     press(MoreViewController::kTagGuide);
     EXPECT_EQ(panel->presentedViewController(), nullptr);
     EXPECT_TRUE(played.isEmpty());
+    // Without the movie the user is told so.
+    platform::AlertController* missing = platform::AlertController::visibleAlert();
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->message(), GuideMoviePresenter::kMissingMessage);
+    missing->pressButton(0);
+    advance(0.5);
 
     QFile movie(resources.file("mx_pro_final.mp4"));
     ASSERT_TRUE(movie.open(QIODevice::WriteOnly));

@@ -16,7 +16,7 @@ public:
     // root: the scratch folder that holds the Documents and photo folders of the test run.
     explicit ProcessState(const QString& root);
 
-    // State above the platform layer: a test binary adds its own restorers (see LayerState.cpp).
+    // State above the platform layer: a test binary adds its own restorers (see FoundationState.cpp).
     static void addRestorer(std::function<void()> restore);
 
     void OnTestEnd(const ::testing::TestInfo& test) override;
