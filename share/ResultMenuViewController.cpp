@@ -1,12 +1,14 @@
 #include "share/ResultMenuViewController.h"
 
 #include <QPointer>
+#include <memory>
 
 #include "capture/RetakePopupViewController.h"
 #include "engine/MXDraftManager.h"
 #include "engine/MXEditHistroy.h"
 #include "foundation/LocaleManager.h"
 #include "foundation/MXProperty.h"
+#include "foundation/MXThreadQueue.h"
 #include "foundation/QSDeviceInfo.h"
 #include "foundation/QSGoogleAnlaytics.h"
 #include "platform/MainQueue.h"
@@ -122,7 +124,17 @@ void ResultMenuViewController::popShareView() {
 void ResultMenuViewController::savdDraft() {
     QSGoogleAnlaytics::trackEventCategory(kUserExperienceCategory, QStringLiteral("save_draft"));
     const platform::Image preview = delegate_ ? delegate_->getImageForDraftPrevew() : platform::Image();
-    showSaveDraftComplete(MXDraftManager::sharedManager().savdDraftData(preview));
+    // The shots are copied and the masks written off the main thread, under the busy overlay;
+    // closing the window meanwhile waits for the job.
+    QSIndicator_FullSize::sharedInstance().startIndicatorAnimation();
+    auto saved = std::make_shared<bool>(false);
+    QPointer<ResultMenuViewController> menu(this);
+    MXThreadQueue::sharedInstance().putQueue(
+        [preview, saved] { *saved = MXDraftManager::sharedManager().savdDraftData(preview); },
+        [menu, saved](bool) {
+            QSIndicator_FullSize::sharedInstance().stopindicator();
+            if (menu) menu->showSaveDraftComplete(*saved);
+        });
 }
 
 void ResultMenuViewController::saveToCameraRoll() {
