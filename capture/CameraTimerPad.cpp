@@ -111,7 +111,8 @@ void CameraTimerPad::resetTimerPadforiPAD() {
     _pTimerContainer->setFrame(QRectF(_pTimerContainer->frame().topLeft(), QSizeF(origin.width() - 2, origin.height() - 2)));
     setOriginX(_pLbShowOption, kTabLabelX);
     setOriginX(_pTimerOnOff, kOnOffX);
-    _pTimerTail->setFrame(QRectF(QPointF(kTailX, origin.height() - 1), _pTimerTail->bounds().size()));
+    const double tailX = tailTargetX_ ? *tailTargetX_ - origin.x() - _pTimerTail->bounds().width() / 2 : kTailX;
+    _pTimerTail->setFrame(QRectF(QPointF(tailX, origin.height() - 1), _pTimerTail->bounds().size()));
     showTabLabel(false);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QRectF>
 
+#include <optional>
+
 namespace platform {
 class Outlets;
 class View;
@@ -36,6 +38,9 @@ public:
     void layoutTablet(bool open, int mode, int previousMode, bool animated);
     // The open tablet box at its file frame, the tab's label hidden.
     void resetTimerPadforiPAD();
+    // The open box's tail points down at this x of the box's superview (the timer button's
+    // centre), wherever the button sits; until told, the tail keeps the file's place.
+    void pointTailAt(double xInHost) { tailTargetX_ = xInHost; }
 
     // The toggle's two faces: the hide face while open, the show face while collapsed.
     void showToggleFaces(bool open);
@@ -59,6 +64,7 @@ private:
     void showTabLabel(bool tab);
 
     QRectF _rectOriginTimerPad;
+    std::optional<double> tailTargetX_;
     // Bumped by every tablet layout: a dismissal that ends after a newer layout leaves it be.
     int tabletLayoutGeneration_ = 0;
 };

@@ -225,6 +225,12 @@ void CameraView::btnClicked(platform::Control* sender) {
     if (sender) btnListner(sender->tag());
 }
 
+void CameraView::pointTimerPadAt(const platform::View* button) {
+    if (!QSDeviceInfo::isPad() || !button || !pad_._pTimerView->superview()) return;
+    const platform::View* host = pad_._pTimerView->superview();
+    pad_.pointTailAt(button->convertRectTo(button->bounds(), host).center().x());
+}
+
 void CameraView::btnListner(int tag) {
     switch (tag) {
     case TagShutter:

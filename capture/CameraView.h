@@ -155,6 +155,8 @@ public:
     void timerPadOnOff(bool open, int timerMode, bool animated);
     void resetTimerPadforiPAD() { pad_.resetTimerPadforiPAD(); }
     const CameraTimerPad& timerPad() const { return pad_; }
+    // Tablets: the timer box's tail points at this button (the one that opened it).
+    void pointTimerPadAt(const platform::View* button);
     QSShadeButton* timerPadToggle() const { return pad_._pBtnTimerPadOnOff; }
     platform::View* takenCountView() const { return _pViewTakenCount; }
     platform::View* gridView() const { return _pViewGrid; }

@@ -82,6 +82,9 @@ void RetakePopupViewController::fillTexts() {
 void RetakePopupViewController::onButtonClick(platform::Control* sender) {
     RetakePopupViewControllerDelegate* delegate = _pDelegate();
     if (!delegate || !sender) return;
+    // Answered once: the pop-up is on its way out and what the answer started is under way.
+    if (answered_) return;
+    if (sender == _pCheckBtn || sender == _pCancelBtn) answered_ = true;
     if (sender == _pCheckBtn) {
         delegate->onRightButtonClicked(this);
     } else if (sender == _pCancelBtn) {

@@ -70,4 +70,5 @@ private:
     QSLabel* _pLbInfo = nullptr;
     QSShadeButton* _pCheckBtn = nullptr;
     QSShadeButton* _pCancelBtn = nullptr;
+    bool answered_ = false;
 };

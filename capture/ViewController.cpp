@@ -375,7 +375,10 @@ void ViewController::btnClicked(platform::Control* sender) {
         if (_pCameraView) _pCameraView->btnListner(CameraView::TagDone);
         break;
     case TagTimerOn:
-        if (_pCameraView) _pCameraView->btnListner(CameraView::TagTimerOn);
+        if (_pCameraView) {
+            _pCameraView->pointTimerPadAt(_pBtnLeft);
+            _pCameraView->btnListner(CameraView::TagTimerOn);
+        }
         _pBtnLeft->setTag(TagTimerOff);
         hideLoadPhotoButton();
         break;

@@ -65,8 +65,14 @@ void Clock::setStepped(bool stepped) {
     std::lock_guard lock(mutex_);
     stepped_ = stepped;
     steppedNow_ = 0;
+    ++restarts_;
     steppedTimers_.clear();
     liveTimers_.clear();
+}
+
+std::uint64_t Clock::restarts() const {
+    std::lock_guard lock(mutex_);
+    return restarts_;
 }
 
 bool Clock::isStepped() const {

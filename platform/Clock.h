@@ -31,6 +31,9 @@ public:
 
     void setStepped(bool stepped);
     bool isStepped() const;
+    // How often time started again (each setStepped): the timers of before are gone, so what
+    // waited on them will not end.
+    std::uint64_t restarts() const;
     // Stepped mode: moves time forward, running every timer that falls due on the way, each
     // with the clock standing at its due time (timers scheduled meanwhile included).
     void advance(double seconds);
@@ -50,6 +53,7 @@ private:
     bool stepped_ = false;
     double steppedNow_ = 0;
     TimerId nextId_ = 1;
+    std::uint64_t restarts_ = 0;
     std::set<TimerId> liveTimers_;
     std::multimap<double, SteppedTimer> steppedTimers_;
 };

@@ -1,12 +1,14 @@
 #include "share/ResultMenuViewController.h"
 
 #include <QPointer>
+#include <memory>
 
 #include "capture/RetakePopupViewController.h"
 #include "engine/MXDraftManager.h"
 #include "engine/MXEditHistroy.h"
 #include "foundation/LocaleManager.h"
 #include "foundation/MXProperty.h"
+#include "foundation/MXThreadQueue.h"
 #include "foundation/QSDeviceInfo.h"
 #include "foundation/QSGoogleAnlaytics.h"
 #include "platform/MainQueue.h"
@@ -31,6 +33,10 @@
 #include "ui/QSTransitionController.h"
 
 namespace {
+// The result screen's top bar, whose menu button stays in view beside the panel.
+constexpr double kPhoneBarHeight = 44;
+constexpr double kPadBarHeight = 64;
+
 
 constexpr int kUserExperienceCategory = 2;
 constexpr int kRatePromptTextId = 3341;
@@ -78,16 +84,18 @@ void ResultMenuViewController::initViews() {
     layOutButtons();
 }
 
-// The buttons share the panel's height in equal bands, each as wide as the panel beside the
-// result screen's strip (the file's left edge and width).
+// The buttons share the panel's height below the result screen's top bar in equal bands, each as
+// wide as the panel beside the strip (the file's left edge and width). The bar's height stays
+// clear: a second click on the menu button must not land on a button of the menu.
 void ResultMenuViewController::layOutButtons() {
     QSShadeButton* const order[] = {_pBtnHome, _pBtnShare, _pBtnSave, _pBtnSaveDraft, _pBtnPrint};
-    const double band = view()->bounds().height() / double(std::size(order));
+    const double top = QSDeviceInfo::isPad() ? kPadBarHeight : kPhoneBarHeight;
+    const double band = (view()->bounds().height() - top) / double(std::size(order));
     for (size_t i = 0; i < std::size(order); ++i) {
         QSShadeButton* button = order[i];
         if (!button) continue;
         const QRectF file = button->frame();
-        button->setFrame(QRectF(file.left(), band * double(i) + 1, file.width(), band - 2));
+        button->setFrame(QRectF(file.left(), top + band * double(i) + 1, file.width(), band - 2));
     }
 }
 
@@ -116,7 +124,17 @@ void ResultMenuViewController::popShareView() {
 void ResultMenuViewController::savdDraft() {
     QSGoogleAnlaytics::trackEventCategory(kUserExperienceCategory, QStringLiteral("save_draft"));
     const platform::Image preview = delegate_ ? delegate_->getImageForDraftPrevew() : platform::Image();
-    showSaveDraftComplete(MXDraftManager::sharedManager().savdDraftData(preview));
+    // The shots are copied and the masks written off the main thread, under the busy overlay;
+    // closing the window meanwhile waits for the job.
+    QSIndicator_FullSize::sharedInstance().startIndicatorAnimation();
+    auto saved = std::make_shared<bool>(false);
+    QPointer<ResultMenuViewController> menu(this);
+    MXThreadQueue::sharedInstance().putQueue(
+        [preview, saved] { *saved = MXDraftManager::sharedManager().savdDraftData(preview); },
+        [menu, saved](bool) {
+            QSIndicator_FullSize::sharedInstance().stopindicator();
+            if (menu) menu->showSaveDraftComplete(*saved);
+        });
 }
 
 void ResultMenuViewController::saveToCameraRoll() {

@@ -106,15 +106,14 @@ void Animator::propertyWillChange(View* view, AnimatedProperty property) {
 // can then never end, so they are forgotten (tests that run one after another in a process).
 void Animator::forgetIfClockRestarted() {
     const double now = Clock::shared().now();
-    if (now < lastNow_) forgetAll();
+    const std::uint64_t restarts = Clock::shared().restarts();
+    if (now < lastNow_ || restarts != lastRestarts_) {
+        tracks_.clear();
+        groups_.clear();
+        framePending_ = false;
+    }
     lastNow_ = now;
-}
-
-void Animator::forgetAll() {
-    tracks_.clear();
-    groups_.clear();
-    framePending_ = false;
-    lastNow_ = Clock::shared().now();
+    lastRestarts_ = restarts;
 }
 
 Animator::Group* Animator::startGroup(double duration, double delay, AnimationCurve curve, Completion completion) {

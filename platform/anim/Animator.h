@@ -74,10 +74,10 @@ public:
     void viewDestroyed(View* view);
     // Brings every animated view's shown values to the clock's present (before rendering).
     void syncAll();
-    size_t runningAnimationCount() const { return groups_.size(); }
-    // Drops every animation unfinished and without its completion: the clock they ran on
-    // started again (tests switch it between real and stepped time).
-    void forgetAll();
+    // Animations of before a clock restart never end: they are not counted.
+    size_t runningAnimationCount() const {
+        return Clock::shared().restarts() == lastRestarts_ ? groups_.size() : 0;
+    }
 
 private:
     struct Group;
@@ -135,6 +135,7 @@ private:
     std::vector<std::unique_ptr<Group>> groups_;
     bool framePending_ = false;
     double lastNow_ = 0;
+    std::uint64_t lastRestarts_ = 0;
 };
 
 }  // namespace platform

@@ -109,6 +109,14 @@ void SidePanelController::slideCenter(const QPointF& target, bool animated, bool
         if (done) done();
         return;
     }
+    // While the screens slide, what lies under the pointer is not what shows there (the model
+    // is already at the end): no touch lands until they have settled.
+    ++slides_;
+    view()->setUserInteractionEnabled(false);
+    done = [self = QPointer<SidePanelController>(this), done = std::move(done)] {
+        if (self && --self->slides_ == 0) self->view()->setUserInteractionEnabled(true);
+        if (done) done();
+    };
     const QPointF from = centre->center();
     QPointF direction = target - from;
     const double length = std::hypot(direction.x(), direction.y());

@@ -91,6 +91,8 @@ private:
     bool bounces_[3] = {false, false, false};
     bool panEnabled_[3] = {false, false, false};
     View* shield_ = nullptr;
+    // Animated slides under way; touches wait for the last to end.
+    int slides_ = 0;
     PanGestureRecognizer* pan_ = nullptr;
     bool panOpening_ = false;
     QPointer<View> panTouched_;  // where the drag being decided started

@@ -117,12 +117,17 @@ void ViewController::presentViewController(ViewController* controller, bool anim
     beginAppearanceTransition(false, animated);
     controller->beginAppearanceTransition(true, animated);
     window->view()->addSubview(shown);
-    auto finish = [this, controller, completion = std::move(completion)](bool) {
+    // While it slides in, the screen is hit where it will settle, not where it is drawn: a
+    // second click of a double click would press whatever lies there (Send of a composer).
+    const bool touchable = shown->isUserInteractionEnabled();
+    auto finish = [this, controller, shown, touchable, completion = std::move(completion)](bool) {
+        shown->setUserInteractionEnabled(touchable);
         controller->endAppearanceTransition();
         endAppearanceTransition();
         if (completion) completion();
     };
     if (!animated) return finish(true);
+    shown->setUserInteractionEnabled(false);
     shown->setCenter(QPointF(bounds.center().x(), bounds.height() * 1.5));
     Animator::shared().animate(kModalDuration, 0, {AnimationCurve::EaseInOut, false},
                                [shown, bounds] { shown->setCenter(bounds.center()); }, finish);

@@ -29,8 +29,8 @@ public:
 // step (began, changed, ended; once for a discrete gesture such as a tap). Attached with
 // View::addGestureRecognizer, which takes ownership. When two recognisers of one touch sequence
 // both want it, the first wins unless either allows the other (delegate or
-// setRecognizesSimultaneously). On a desktop the mouse is one finger, the wheel pinches and
-// Ctrl+wheel rotates.
+// setRecognizesSimultaneously). On a desktop the mouse makes the fingers (MouseFingers): the left
+// button one, a right or middle drag two, Ctrl+wheel pinches and Shift+wheel turns.
 //
 //   auto* pan = new PanGestureRecognizer([this](GestureRecognizer* g) { onPan(static_cast<PanGestureRecognizer*>(g)); });
 //   view->addGestureRecognizer(pan);
@@ -63,7 +63,8 @@ public:
     virtual void touchesMoved(const Touches& touches);
     virtual void touchesEnded(const Touches& touches);
     virtual void touchesCancelled(const Touches& touches);
-    // Mouse wheel: steps of 15 degrees; Ctrl held for rotation. Only pinch and rotation react.
+    // A pinching or turning wheel (steps of 15 degrees; `rotate` for a turn). Only pinch and
+    // rotation react.
     virtual void wheel(const QPointF& windowLocation, double steps, bool rotate);
     virtual void reset();
     // The touch is gone (lifted, or its sequence ended without telling this recogniser).

@@ -5,7 +5,7 @@
 namespace platform {
 
 // Two fingers turning: rotation in radians since the start (a handler may reset it to 0 at
-// each step), clockwise positive as on screen. A Ctrl+wheel step turns by 15 degrees.
+// each step), clockwise positive as on screen. A Shift+wheel step turns by 15 degrees.
 class RotationGestureRecognizer : public TwoFingerGestureRecognizer {
 public:
     using TwoFingerGestureRecognizer::TwoFingerGestureRecognizer;

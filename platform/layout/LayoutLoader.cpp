@@ -50,7 +50,7 @@ const QSet<QString>& knownKeys() {
                                     "borderColor", "text", "font", "textColor", "textAlignment", "numberOfLines",
                                     "image", "contentMode", "title", "titleColor", "selectedImage",
                                     "highlightedImage", "backgroundImage", "enabled", "selected", "actions",
-                                    "contentSize", "pagingEnabled", "editable", "subviews"};
+                                    "contentSize", "pagingEnabled", "editable", "subviews", "imageAboveTitle"};
     return keys;
 }
 
@@ -116,6 +116,7 @@ void applyControl(View* view, const QJsonObject& d, const Outlets& outlets) {
         button->setImage(BundleImages::named(d["highlightedImage"].toString()), StateHighlighted);
     }
     if (d.contains("backgroundImage")) button->setBackgroundImage(BundleImages::named(d["backgroundImage"].toString()));
+    if (d.contains("imageAboveTitle")) button->setImageAboveTitle(d["imageAboveTitle"].toBool());
 }
 
 void applyScroll(View* view, const QJsonObject& d) {

@@ -50,6 +50,10 @@ void MoviePlayerViewController::loadView() {
 void MoviePlayerViewController::viewDidAppear(bool animated) {
     ViewController::viewDidAppear(animated);
     if (playback_) return;
+    startPlayback();
+}
+
+void MoviePlayerViewController::startPlayback() {
     playback_ = makePlayback();
     QPointer<MoviePlayerViewController> self(this);
     playback_->setFinished([self](bool reachedEnd, const QString& problem) {
@@ -67,8 +71,19 @@ void MoviePlayerViewController::viewDidAppear(bool animated) {
 
 void MoviePlayerViewController::playbackFinished(bool reachedEnd, const QString& problem) {
     reachedEnd_ = reachedEnd;
+    // At a first start the media pipeline now and then stops right after its first (preroll)
+    // picture ("Internal data stream error") and plays the same file a moment later: one more
+    // try before telling the user.
+    if (!reachedEnd && framesShown_ <= 1 && !triedAgain_ && playback_) {
+        MX_TRACE("movie stopped at its start (%s): trying once more", qPrintable(problem));
+        triedAgain_ = true;
+        framesShown_ = 0;
+        playback_->stop();
+        startPlayback();
+        return;
+    }
     if (!reachedEnd) {
-        MX_TRACE("movie cannot be played: %s", qPrintable(problem));
+        MX_TRACE("movie cannot be played: %s (%d pictures shown)", qPrintable(problem), framesShown_);
         auto* alert = new AlertController(QString::fromLatin1(kCannotPlayTitle), QString::fromLatin1(kCannotPlayMessage));
         alert->addAction(QStringLiteral("OK"), AlertController::ActionStyle::Cancel, {});
         alert->show();

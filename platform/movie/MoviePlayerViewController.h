@@ -71,6 +71,7 @@ private:
     // At its end the player goes, as a phone's player does; a movie that cannot be played is
     // told to the user first.
     void playbackFinished(bool reachedEnd, const QString& problem);
+    void startPlayback();
 
     QUrl contentURL_;
     ControlStyle controlStyle_ = ControlStyle::Embedded;
@@ -78,6 +79,7 @@ private:
     ImageView* picture_ = nullptr;
     bool reachedEnd_ = false;
     int framesShown_ = 0;
+    bool triedAgain_ = false;
 };
 
 }  // namespace platform

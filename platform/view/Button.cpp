@@ -121,20 +121,47 @@ QSizeF Button::sizeThatFits(const QSizeF&) const {
                   std::max({back.height(), image.height(), title.height()}));
 }
 
+void Button::setImageAboveTitle(bool above) {
+    imageAboveTitle_ = above;
+    layoutSubviews();
+}
+
 void Button::layoutSubviews() {
     if (!background_) return;
     const QRectF area = bounds();
     background_->setFrame(area);
-    // A picture larger than the button shrinks to fit, keeping its shape, rather than spilling out.
-    QSizeF image = imageView_->image().size();
-    if (image.width() > area.width() || image.height() > area.height())
-        image = image.scaled(area.size(), Qt::KeepAspectRatio);
+    const QSizeF image = imageView_->image().size();
     const QSizeF title = titleLabel_->text().isEmpty() ? QSizeF(0, 0) : titleLabel_->sizeThatFits(QSizeF());
+    if (imageAboveTitle_)
+        layoutStacked(area, image, title);
+    else
+        layoutSideBySide(area, image, title);
+}
+
+// A picture larger than its room shrinks to fit, keeping its shape, rather than spilling out.
+static QSizeF fitted(const QSizeF& image, const QSizeF& room) {
+    if (image.width() > room.width() || image.height() > room.height()) return image.scaled(room, Qt::KeepAspectRatio);
+    return image;
+}
+
+void Button::layoutSideBySide(const QRectF& area, QSizeF image, const QSizeF& title) {
+    image = fitted(image, area.size());
     const double titleWidth = std::min(title.width(), std::max(0.0, area.width() - image.width()));
     const double left = area.left() + (area.width() - image.width() - titleWidth) / 2;
     imageView_->setFrame(QRectF(left, area.top() + (area.height() - image.height()) / 2, image.width(), image.height()));
     titleLabel_->setFrame(QRectF(left + image.width(), area.top() + (area.height() - title.height()) / 2, titleWidth,
                                  title.height()));
+}
+
+// The caption keeps its full line; the image takes what height is left above it.
+void Button::layoutStacked(const QRectF& area, QSizeF image, const QSizeF& title) {
+    const double titleHeight = std::min(title.height(), area.height());
+    image = fitted(image, QSizeF(area.width(), std::max(0.0, area.height() - titleHeight)));
+    const double top = area.top() + (area.height() - image.height() - titleHeight) / 2;
+    imageView_->setFrame(QRectF(area.left() + (area.width() - image.width()) / 2, top, image.width(), image.height()));
+    const double titleWidth = std::min(title.width(), area.width());
+    titleLabel_->setFrame(QRectF(area.left() + (area.width() - titleWidth) / 2, top + image.height(), titleWidth,
+                                 titleHeight));
 }
 
 void Button::draw(QPainter*, const QRectF&) {}

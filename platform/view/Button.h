@@ -46,6 +46,9 @@ public:
     void setAdjustsImageWhenHighlighted(bool adjusts);
     bool adjustsImageWhenDisabled() const { return adjustsWhenDisabled_; }
     void setAdjustsImageWhenDisabled(bool adjusts);
+    // Stacks the image over the title (an icon with its caption) instead of side by side.
+    bool imageAboveTitle() const { return imageAboveTitle_; }
+    void setImageAboveTitle(bool above);
 
     QSizeF sizeThatFits(const QSizeF& size) const override;
     void layoutSubviews() override;
@@ -58,6 +61,8 @@ private:
     template <typename T>
     static T resolve(const std::map<unsigned, T>& values, unsigned state, const T& fallback);
     void refresh();
+    void layoutSideBySide(const QRectF& area, QSizeF image, const QSizeF& title);
+    void layoutStacked(const QRectF& area, QSizeF image, const QSizeF& title);
 
     std::map<unsigned, QString> titles_;
     std::map<unsigned, QColor> titleColors_;
@@ -68,6 +73,7 @@ private:
     Label* titleLabel_ = nullptr;
     bool adjustsWhenHighlighted_ = true;
     bool adjustsWhenDisabled_ = true;
+    bool imageAboveTitle_ = false;
 };
 
 }  // namespace platform

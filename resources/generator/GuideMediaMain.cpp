@@ -1,11 +1,16 @@
 // Records the guide movie's frames from the application's own screens over the sample camera:
-// shots, picking, painting and the composed picture. Everything runs offscreen on the stepped
+// shots, picking, painting and the composed picture; and the tutorial's pictures, each page
+// showing the screen of the step its text is about. Everything runs offscreen on the stepped
 // clock, so the same build gives the same frames.
 //
-//   guide_media --device phone5 --out FOLDER [--fps 10] [--scale 1]
+//   guide_media --device phone5 --out FOLDER [--fps 10] [--scale 1] [--tutorial FOLDER]
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QLocale>
+#include <QPainter>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "app/AppDelegate.h"
@@ -25,6 +30,7 @@
 #include "editor/MaskViewController.h"
 #include "editor/QSMaskView.h"
 #include "editor/ResultViewController.h"
+#include "foundation/LocaleManager.h"
 #include "foundation/MXProperty.h"
 #include "foundation/MXThreadQueue.h"
 #include "foundation/QSFileManager.h"
@@ -44,9 +50,15 @@
 
 namespace {
 
+// The screens the tutorial's pages show, by the step of the road they stand for.
+enum class Stage { Camera, SecondShot, ThirdShot, Editor, Painted, Result };
+
 struct Road {
     AppDelegate& delegate;
     ScreenRecorder& recorder;
+    std::map<Stage, QImage> stills;
+
+    void keep(Stage stage) { stills[stage] = recorder.still(2.0); }
 
     platform::NavigationController* navigation() const {
         return static_cast<platform::NavigationController*>(delegate.revealSideViewController()->centerController());
@@ -72,11 +84,14 @@ struct Road {
         };
         if (!recorder.settleUntil(showsPicture, 30)) return fail("no camera picture");
         recorder.record(1.2);
+        keep(Stage::Camera);
         for (int shot = 1; shot <= 3; ++shot) {
             recorder.tap(home->_pBtnShot);
             if (!recorder.recordUntil([&] { return camera->takenCount() == shot && MXThreadQueue::sharedInstance().isEmptyQueue(); }, 5))
                 return fail("shot not taken");
             recorder.record(0.9);
+            if (shot == 1) keep(Stage::SecondShot);
+            if (shot == 2) keep(Stage::ThirdShot);
         }
         return true;
     }
@@ -108,6 +123,7 @@ struct Road {
         if (!editor) return fail("no editor"), nullptr;
         recorder.recordUntil([&] { return isQuiet() && !editor->pMaskView()->isLoading(); }, 20);
         recorder.record(0.8);
+        keep(Stage::Editor);
         // A closed line round the subject of the second picked shot, which stands to the right.
         platform::View* canvas = editor->pMaskView();
         const QRectF b = canvas->bounds();
@@ -120,6 +136,7 @@ struct Road {
         }
         recorder.stroke(loop);
         recorder.record(1.5);
+        keep(Stage::Painted);
         return editor;
     }
 
@@ -129,9 +146,50 @@ struct Road {
         if (!recorder.waitUntil([&] { return dynamic_cast<ResultViewController*>(top()) && isQuiet(); }, 60))
             return fail("no result");
         recorder.record(2.5);
+        keep(Stage::Result);
         return true;
     }
 };
+
+// The step a tutorial page's text is about: the question that opens a topic and its "Done!"
+// show the composed picture; options and highlighting the editor; the shots the camera.
+Stage stageOfPage(const QString& text, bool opensTopic) {
+    if (opensTopic || text.startsWith("Done!")) return Stage::Result;
+    if (text.contains("Edge Blurring") || text.contains("Auto Fit")) return Stage::Editor;
+    for (const char* word : {"Highlight", "highlight", "Erase", "erase", "outline", "preview"}) {
+        if (text.contains(word)) return Stage::Painted;
+    }
+    // The sample's figure stands in the middle, then on the left, then on the right.
+    if (text.contains("third photo") || text.contains("move to the right")) return Stage::ThirdShot;
+    if (text.contains("second photo") || text.contains("on the left")) return Stage::SecondShot;
+    return Stage::Camera;
+}
+
+// A 4:3 picture holding the screen, whole, in the middle of a dark ground.
+QImage pagePicture(const QImage& screen) {
+    QImage picture(640, 480, QImage::Format_RGB888);
+    picture.fill(QColor(32, 30, 36));
+    const QImage fitted = screen.scaledToHeight(456, Qt::SmoothTransformation);
+    QPainter painter(&picture);
+    painter.drawImage(QPointF((640 - fitted.width()) / 2.0, 12), fitted);
+    return picture;
+}
+
+bool writeTutorialPictures(const Road& road, const QString& folder) {
+    static const int kPages[] = {6, 6, 6, 8, 8, 8, 8, 6, 6};
+    QDir().mkpath(folder);
+    int page = 0;
+    for (int topic = 0; topic < 9; ++topic) {
+        for (int index = 0; index < kPages[topic]; ++index, ++page) {
+            const QString text = LocaleManager::stringByLocale(3382 + page);
+            const auto still = road.stills.find(stageOfPage(text, index == 0));
+            if (still == road.stills.end()) return road.fail("a screen of the tutorial was not recorded");
+            const QString name = QString("%1/c%2_p%3.jpg").arg(folder).arg(topic + 1).arg(index + 1);
+            if (!pagePicture(still->second).save(name, "JPEG", 82)) return road.fail("cannot write a tutorial picture");
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -143,6 +201,7 @@ int main(int argc, char** argv) {
     options.addOption({"out", "folder for the frames", "folder"});
     options.addOption({"fps", "frames per second", "rate", "10"});
     options.addOption({"scale", "pixels per point of the frames", "scale", "1"});
+    options.addOption({"tutorial", "folder for the tutorial's pictures", "folder"});
     options.process(application);
     if (!options.isSet("out")) {
         std::fprintf(stderr, "guide_media: --out FOLDER is needed\n");
@@ -154,6 +213,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::Clock::shared().setStepped(true);
+    // The same texts on every machine.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // A returning user with the guide off: no what's-new overlay, no movie, no guide boxes.
     QSFileManager::sharedManager().setPropertyFloat(2.3f, "PROPERTY_KEY_VERSION");
     MXProperty::sharedInstance().setProperty(PROPERTY_GUIDE, false);
@@ -185,6 +246,7 @@ int main(int argc, char** argv) {
     MaskViewController* editor = road.paint(flow);
     if (!editor || !road.compose(editor)) return 1;
     std::printf("%d frames\n", recorder.frameCount());
+    if (options.isSet("tutorial") && !writeTutorialPictures(road, options.value("tutorial"))) return 1;
     MXThreadQueue::sharedInstance().waitForWorkersForTesting();
     return 0;
 }

@@ -36,6 +36,8 @@ void ScreenRecorder::step(bool keep) {
 
 QImage ScreenRecorder::frame() { return window_.renderImage(scale_).convertToFormat(QImage::Format_RGB888); }
 
+QImage ScreenRecorder::still(double scale) { return window_.renderImage(scale).convertToFormat(QImage::Format_RGB888); }
+
 void ScreenRecorder::record(double seconds) {
     for (double t = 0; t < seconds; t += stepSeconds_) step(true);
 }

@@ -34,6 +34,8 @@ public:
     void stroke(const std::vector<QPointF>& points);
 
     QImage frame();
+    // The window as it stands, at the scale given.
+    QImage still(double scale);
     int frameCount() const { return frames_; }
 
 private:

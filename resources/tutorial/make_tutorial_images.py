@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the tutorial's own pictures as small SVG files into resources/images/.
+"""Draws the tutorial's thumbnails, dots and buttons as small SVG files into resources/images/.
 
-Each topic gets a colour of its own; each page shows the scene one step further: a floor,
-a figure that rises, shrinks or fades as the topic's idea goes, and the step's number.
+The pages' pictures come from the application's own screens: scripts/make_guide_media.sh.
 Run from the repository root: python3 resources/tutorial/make_tutorial_images.py
 """
 import colorsys
@@ -25,22 +24,6 @@ def figure(x, y, scale, opacity):
             '</g>')
 
 
-def picture(topic, page, count):
-    hue = HUES[topic]
-    step = page / max(1, count - 1)
-    idea = topic // 3 if topic < 8 else 3
-    lift = 60 * step if idea == 0 else 0
-    scale = 1.0 - 0.5 * step if idea == 1 else 1.0
-    opacity = 1.0 - 0.7 * step if idea == 2 else 1.0
-    shadow = ('<ellipse cx="200" cy="205" rx="40" ry="8" fill="#000" opacity="0.35"/>' if idea == 3 else '')
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="320" height="240" viewBox="0 0 320 240">'
-            f'<rect width="320" height="240" fill="{hsl(hue, 55, 78)}"/>'
-            f'<rect y="190" width="320" height="50" fill="{hsl(hue, 35, 55)}"/>{shadow}'
-            f'{figure(140, 186 - lift, scale, opacity)}'
-            f'<text x="296" y="30" font-size="22" text-anchor="end" fill="#2b2825">{topic + 1}-{page + 1}</text>'
-            '</svg>')
-
-
 def thumbnail(topic, side):
     hue = HUES[topic]
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{side}" height="{side}" viewBox="0 0 160 160">'
@@ -55,8 +38,6 @@ def write(name, text):
 
 def main():
     for topic, count in enumerate(PAGES):
-        for page in range(count):
-            write(f"c{topic + 1}_p{page + 1}.svg", picture(topic, page, count))
         write(f"tutorial_thb_{topic + 1}.svg", thumbnail(topic, 160))
         write(f"tutorial_thb_{topic + 1}_pad.svg", thumbnail(topic, 320))
     write("dots_wh.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24">'

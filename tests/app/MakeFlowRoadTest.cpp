@@ -248,7 +248,8 @@ protected:
 
     ResultMenuViewController* openMenu(ResultViewController* result) {
         tap(result->pBtnMenu());
-        EXPECT_TRUE(settle([&] { return reveal()->isPanelShown(); }));
+        // The menu takes touches once it has slid in.
+        EXPECT_TRUE(settle([&] { return reveal()->isPanelShown() && isQuiet(); }));
         return dynamic_cast<ResultMenuViewController*>(reveal()->panelController());
     }
 

@@ -61,8 +61,6 @@ struct ScreenCase {
     // Interface files this screen shows besides its own (its parts and children).
     std::vector<const char*> alsoShows;
     std::function<void(class ScreenLooks&)> show;
-    // Why the check is put off for this screen, while its mend is under way elsewhere.
-    const char* pending = nullptr;
 };
 
 class ScreenLooks : public testing_support::ScreenFixture,
@@ -242,7 +240,6 @@ const std::vector<ScreenCase>& ScreenLooks::cases() {
 
 TEST_P(ScreenLooks, EveryControlShowsItselfAndItsCaptionFits) {
     const ScreenCase& screen = cases()[size_t(std::get<0>(GetParam()))];
-    if (screen.pending) GTEST_SKIP() << screen.pending;
     screen.show(*this);
     const auto faults = lookFaults(*window);
     EXPECT_TRUE(faults.empty()) << screen.name << " on " << std::get<1>(GetParam()) << ":\n"

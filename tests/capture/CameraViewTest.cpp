@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "capture/CameraTimerPad.h"
 #include "capture/CameraView.h"
 #include "capture/CameraViewDelegate.h"
 #include "capture/CameraViewGuideHook.h"
@@ -145,22 +146,26 @@ TEST_F(CameraViewShots, DoneWaitsForAPictureStillOnItsWay) {
     EXPECT_TRUE(exists(CameraView::shotPath("instance", 1)));
 }
 
+// Shots per run never above what is left up to 27 nor below 1; the interval never below 2.
 TEST_F(CameraViewShots, TimerPadBounds) {
     struct Case {
         int counted, asked, stored;
     };
-    for (const Case& c : {Case{25, 5, 2}, Case{25, 0, 1}, Case{0, 3, 3}, Case{0, 40, 27}}) {
-        for (int i = 0; i < c.counted; ++i) view->qsPicker(platform::Image());  // no photo: nothing counted
-        EXPECT_EQ(view->takenCount(), 0);
+    QImage photo(60, 80, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    for (const Case& c : {Case{25, 5, 2}, Case{25, 0, 1}, Case{0, 3, 3}, Case{0, 40, 27}, Case{26, 2, 1}}) {
+        view->resetCamera();
+        for (int i = 0; i < c.counted; ++i) view->qsPicker(platform::Image(photo));
+        ASSERT_TRUE(pumpUntil([&] { return view->takenCount() == c.counted && MXThreadQueue::sharedInstance().isEmptyQueue(); }));
+        view->timerPadSetMaxShot(c.asked);
+        EXPECT_EQ(view->timerMaxShots(), c.stored) << c.counted << " shots, " << c.asked << " asked";
+        EXPECT_EQ(view->timerPad()._pLbTimerPadMaxShotNum->text(), QString::number(c.stored));
     }
     for (const auto& [asked, stored] : std::vector<std::pair<int, int>>{{1, 2}, {-5, 2}, {2, 2}, {60, 60}}) {
         view->timerPadSetInterval(asked);
         EXPECT_EQ(view->timerInterval(), stored) << asked;
+        EXPECT_EQ(view->timerPad()._pLbTimerPadInterval->text(), QString::number(stored));
     }
-    view->timerPadSetMaxShot(0);
-    EXPECT_EQ(view->timerMaxShots(), 1);
-    view->timerPadSetMaxShot(40);
-    EXPECT_EQ(view->timerMaxShots(), 27);
 }
 
 TEST_F(CameraViewShots, ImportsCountBeyondTheShutterLimitAndEachReportsIt) {

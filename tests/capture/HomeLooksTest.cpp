@@ -2,7 +2,11 @@
 
 #include <QImage>
 
+#include "capture/CameraTimerPad.h"
+#include "capture/CameraView.h"
 #include "capture/MXLoadButton.h"
+#include "ui/QSButton.h"
+#include "capture/QSStartButton.h"
 #include "capture/ViewController.h"
 #include "tests/capture/HomeScreenFixture.h"
 
@@ -31,5 +35,36 @@ TEST_P(HomeLooks, TheLoadDraftButtonIsDrawnRound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, HomeLooks, ::testing::Values("phone", "phone5", "pad"));
+
+}  // namespace
+
+namespace {
+
+class HomeTimerLooks : public testing_support::HomeScreenFixture {};
+
+// On the tablet the timer pad opens above the strip like a popover whose tail points down at
+// the timer button.
+TEST_F(HomeTimerLooks, TheTabletTimerPadsTailPointsAtTheTimerButton) {
+    open("pad");
+    tap(centreOf(home->_pBtnStart));
+    advance(2);
+    tap(centreOf(home->_pBtnLeft));
+    advance(2);
+    const CameraTimerPad& pad = home->cameraView()->timerPad();
+    ASSERT_FALSE(pad._pTimerView->isHidden());
+    platform::View* tail = pad._pTimerTail;
+    const QRectF tailOnScreen = tail->convertRectTo(tail->bounds(), window->view());
+    const QRectF button = home->_pBtnLeft->convertRectTo(home->_pBtnLeft->bounds(), window->view());
+    EXPECT_NEAR(tailOnScreen.center().x(), button.center().x(), 2);
+    EXPECT_LE(tailOnScreen.bottom(), button.top() + 1);
+    // The tail is drawn there, over the camera's picture.
+    const QImage shot = window->renderImage(1);
+    if (qEnvironmentVariableIsSet("MX_LOOKS_DIR")) shot.save(qEnvironmentVariable("MX_LOOKS_DIR") + "/timer-pad.png");
+    tail->setHidden(true);
+    const QImage without = window->renderImage(1);
+    tail->setHidden(false);
+    const QPoint middle = tailOnScreen.center().toPoint() - QPoint(0, 2);
+    EXPECT_NE(shot.pixel(middle), without.pixel(middle));
+}
 
 }  // namespace

@@ -147,25 +147,31 @@ TEST_F(RetakePopup, TheButtonsShowCheckAndCrossAtTheIdiomsScale) {
     }
 }
 
-TEST_F(RetakePopup, ConfirmAndCancelReportToTheDelegateAndThePopupStays) {
-    show(2);
-    RecordingDelegate delegate;
-    tapOn(popup->pCheckBtn());
-    EXPECT_TRUE(delegate.calls.empty());
+// The pop-up reports one answer and stays for its delegate to take down; a second press (a
+// double click, or the other button while it leaves) starts nothing more.
+TEST_F(RetakePopup, TheFirstAnswerReachesTheDelegateOnceAndThePopupStays) {
+    for (const QString answer : {QString("confirm"), QString("cancel")}) {
+        show(2);
+        RecordingDelegate delegate;
+        tapOn(popup->pCheckBtn());
+        EXPECT_TRUE(delegate.calls.empty()) << "no delegate yet";
 
-    popup->set_pDelegate(&delegate);
-    EXPECT_EQ(popup->_pDelegate(), &delegate);
-    tapOn(popup->pCheckBtn());
-    tapOn(popup->pCancelBtn());
-    ASSERT_EQ(delegate.calls.size(), 2u);
-    EXPECT_EQ(delegate.calls[0], std::make_pair(QString("confirm"), popup.get()));
-    EXPECT_EQ(delegate.calls[1], std::make_pair(QString("cancel"), popup.get()));
-    EXPECT_EQ(popup->view()->superview(), window->view());
-    EXPECT_FALSE(popup->view()->isHidden());
-
-    QSShadeButton stranger;
-    popup->onButtonClick(&stranger);
-    EXPECT_EQ(delegate.calls.size(), 2u);
+        popup->set_pDelegate(&delegate);
+        EXPECT_EQ(popup->_pDelegate(), &delegate);
+        QSShadeButton* pressed = answer == "confirm" ? popup->pCheckBtn() : popup->pCancelBtn();
+        QSShadeButton* other = answer == "confirm" ? popup->pCancelBtn() : popup->pCheckBtn();
+        QSShadeButton stranger;
+        popup->onButtonClick(&stranger);
+        EXPECT_TRUE(delegate.calls.empty()) << "not one of its buttons";
+        tapOn(pressed);
+        tapOn(pressed);
+        tapOn(other);
+        ASSERT_EQ(delegate.calls.size(), 1u) << answer.toStdString();
+        EXPECT_EQ(delegate.calls[0], std::make_pair(answer, popup.get()));
+        EXPECT_EQ(popup->view()->superview(), window->view());
+        EXPECT_FALSE(popup->view()->isHidden());
+        popup->set_pDelegate(nullptr);
+    }
 }
 
 }  // namespace

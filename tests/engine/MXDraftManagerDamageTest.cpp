@@ -3,15 +3,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <fcntl.h>
 #include <functional>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "platform/AtomicFile.h"
 #include "tests/engine/DraftStoreFixture.h"
 #include "tests/support/CraftedJpeg.h"
+#include "tests/support/MainQueuePump.h"
 
 namespace {
 
@@ -292,6 +295,34 @@ TEST_F(DraftStoreFixture, AListingDuringASaveLeavesTheSaveUnderWayAlone) {
     EXPECT_EQ(listings, 1 + 3 * 2 + 1);
     EXPECT_EQ(listedPaths(), QStringList({"draft/20140106/1"}));
     EXPECT_EQ(store_->draftShotPaths("draft/20140106/1").size(), 3);
+}
+
+// A second copy of the program saving at the same time holds its staging folder's lock (here
+// flock(1) holds it the same way): only once that process is gone is the folder a leftover.
+TEST_F(DraftStoreFixture, AStagingFolderHeldByAnotherProcessIsLeftAloneUntilItEnds) {
+    const QString staging = "draft/20140106/.incomplete-1";
+    ASSERT_TRUE(QDir().mkpath(absolute(staging + "/original")));
+    writeFile(staging + "/original/.1_o.dat.mxtmp-0badf00d", "partial");
+    QProcess other;
+    // flock holds the lock until its command (cat, reading our pipe) ends.
+    other.start("flock", {"-o", absolute(staging), "cat"});
+    if (!other.waitForStarted()) GTEST_SKIP() << "no flock(1) here";
+    // Locked once a lock of our own cannot be had.
+    const auto heldElsewhere = [&] {
+        const int fd = ::open(absolute(staging).toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0) ::close(fd);
+        return held;
+    };
+    ASSERT_TRUE(testing_support::pumpUntil(heldElsewhere));
+
+    EXPECT_TRUE(listedPaths().isEmpty());
+    EXPECT_TRUE(QFileInfo(absolute(staging)).isDir()) << "a save under way elsewhere";
+
+    other.closeWriteChannel();
+    ASSERT_TRUE(other.waitForFinished());
+    EXPECT_TRUE(listedPaths().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(absolute(staging)));
 }
 
 using DraftJunkTest = DraftStoreFixture;

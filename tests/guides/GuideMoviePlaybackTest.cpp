@@ -81,4 +81,48 @@ TEST_F(GuideMoviePlayback, AFileThatIsNoMovieIsToldToTheUserAndThePlayerGoes) {
     EXPECT_EQ(told->message(), platform::MoviePlayerViewController::kCannotPlayMessage);
 }
 
+// Stands in for a media pipeline that stops after its preroll picture as many times as it is
+// told to, and then plays three pictures to the end.
+class StumblingPlayback : public platform::MoviePlayback {
+public:
+    explicit StumblingPlayback(int* starts, int failures) : starts_(starts), failures_(failures) {}
+    void play(const QUrl&, std::function<void(const QImage&)> frameArrived) override {
+        QImage frame(8, 8, QImage::Format_RGB32);
+        frame.fill(Qt::gray);
+        frameArrived(frame);
+        if (++*starts_ <= failures_) return reportFinished(false, QStringLiteral("Internal data stream error."));
+        for (int i = 0; i < 2; ++i) frameArrived(frame);
+        reportFinished(true, {});
+    }
+    void stop() override {}
+
+private:
+    int* starts_;
+    int failures_;
+};
+
+TEST_F(GuideMoviePlayback, APipelineThatStopsAtItsStartIsTriedOnceMoreBeforeTheUserIsTold) {
+    struct Case {
+        int failures;
+        int starts;
+        bool told;
+    };
+    for (const Case& c : {Case{1, 2, false}, Case{2, 2, true}}) {
+        int starts = 0;
+        platform::MoviePlayerViewController::setPlaybackFactory(
+            [&starts, c] { return std::make_unique<StumblingPlayback>(&starts, c.failures); });
+        platform::ViewController* screen = openScreen();
+        (new QSMoviePlayerController(QUrl::fromLocalFile(QStringLiteral("guide.mp4"))))->presentFrom(screen, true);
+        advance(0.5);
+        ASSERT_TRUE(playerGone(screen, 10));
+        EXPECT_EQ(starts, c.starts);
+        platform::AlertController* alert = platform::AlertController::visibleAlert();
+        EXPECT_EQ(alert != nullptr, c.told) << c.failures;
+        if (alert) alert->pressButton(0);
+        advance(0.5);
+        platform::MoviePlayerViewController::setPlaybackFactory({});
+        window->setRootViewController(nullptr);
+    }
+}
+
 }  // namespace

@@ -8,6 +8,9 @@
 #include "guides/MoreAppsViewController.h"
 #include "platform/controller/AlertController.h"
 #include "platform/layout/LayoutLoader.h"
+#include "platform/view/ImageView.h"
+#include "platform/view/Label.h"
+#include "platform/view/WindowWidget.h"
 #include "tests/guides/GuideScreenFixture.h"
 #include "tests/guides/StoreFakes.h"
 #include "ui/QSButton.h"
@@ -60,6 +63,51 @@ TEST_F(MoreApps, ThePanelRestsOnTheBottomEdgeWithItsButtonsTagged) {
     EXPECT_DOUBLE_EQ(panel->contentView()->frame().bottom(), 568);
     ASSERT_EQ(panel->appButtons().size(), 3u);
     for (int tag = 0; tag < 3; ++tag) EXPECT_EQ(panel->appButtons()[tag]->tag(), tag);
+}
+
+// Pixels of the grabbed window inside a screen rectangle that are near the colour.
+static int pixelsNear(const QImage& shown, const QRectF& rect, const QColor& colour, double zoom) {
+    int count = 0;
+    const QRect area = QRectF(rect.topLeft() * zoom, rect.size() * zoom).toAlignedRect() & shown.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor p = shown.pixelColor(x, y);
+            count += std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) +
+                         std::abs(p.blue() - colour.blue()) < 40;
+        }
+    return count;
+}
+
+// Each app shows its icon with its name below it, both whole, on the phone and the tablet.
+TEST_F(MoreApps, EachAppShowsItsIconAboveItsName) {
+    const QColor iconGrounds[] = {QColor("#3d6fb6"), QColor("#2b2850"), QColor("#e6c5a8")};
+    const QString names[] = {"MIRROR", "PLANET", "LIGHTBOX"};
+    for (const char* device : {"phone5", "pad"}) {
+        SCOPED_TRACE(device);
+        useDevice(device);
+        open();
+        advance(0.01);
+        const QImage shown = window->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double zoom = shown.width() / window->bounds().width();
+        ASSERT_EQ(panel->appButtons().size(), 3u);
+        for (int tag = 0; tag < 3; ++tag) {
+            SCOPED_TRACE(tag);
+            QSButton* button = panel->appButtons()[tag];
+            const QRectF icon = button->imageView()->convertRectTo(button->imageView()->bounds(), window->view());
+            const QRectF caption = button->titleLabel()->convertRectTo(button->titleLabel()->bounds(), window->view());
+            const QRectF face = button->convertRectTo(button->bounds(), window->view());
+            EXPECT_EQ(button->currentTitle(), names[tag]);
+            EXPECT_GE(icon.width(), 30);
+            EXPECT_LE(icon.bottom(), caption.top() + 0.5);
+            EXPECT_TRUE(face.contains(icon.adjusted(0.5, 0.5, -0.5, -0.5)));
+            EXPECT_TRUE(face.contains(caption.adjusted(0.5, 0.5, -0.5, -0.5)));
+            // The caption is not squeezed: its whole line fits.
+            EXPECT_GE(caption.width() + 0.5, button->titleLabel()->sizeThatFits(QSizeF()).width());
+            EXPECT_GT(pixelsNear(shown, icon, iconGrounds[tag], zoom), icon.width() * icon.height() * zoom * zoom / 3);
+            EXPECT_GT(pixelsNear(shown, caption, QColor("#2b2825"), zoom), 20);
+            EXPECT_EQ(pixelsNear(shown, caption, iconGrounds[tag], zoom), 0);
+        }
+    }
 }
 
 TEST_F(MoreApps, WithoutAProductSheetAButtonOpensTheWebPage) {

@@ -8,6 +8,7 @@
 #include "foundation/QSGoogleAnlayticsClient.h"
 #include "guides/GuideMoviePresenter.h"
 #include "platform/controller/AlertController.h"
+#include "platform/view/Button.h"
 #include "guides/MakerApps.h"
 #include "guides/MoreViewController.h"
 #include "guides/QSMoviePlayerController.h"
@@ -86,6 +87,13 @@ TEST_F(MorePanel, FillsTheWindowHeightAndShowsTheVersion) {
     EXPECT_EQ(panel->scroll()->contentSize(), panel->contentView()->bounds().size());
     EXPECT_EQ(panel->versionLabel()->text(), "2.3.0");
     for (int tag = 1; tag <= 10; ++tag) EXPECT_TRUE(panel->buttonWithTag(tag)) << tag;
+    // The maker's apps show icons of their own, not placeholder texts.
+    for (int app = 0; app < 4; ++app) {
+        auto* button = qobject_cast<platform::Button*>(panel->buttonWithTag(MoreViewController::kTagFirstApp + app));
+        ASSERT_TRUE(button) << app;
+        EXPECT_FALSE(button->currentImage().isNull()) << app;
+        EXPECT_FALSE(button->currentTitle().startsWith("APP")) << app;
+    }
 }
 
 TEST_F(MorePanel, TheSupportMailCarriesTheVersionOrIsNotOfferedWithoutAMailClient) {

@@ -153,11 +153,17 @@ TEST_F(TutorialGuide, OpeningTopicThreeShowsItsFirstPageWithEightDots) {
     EXPECT_TRUE(dots->dots()[0]->isHidden());
     EXPECT_EQ(dots->pCurDot()->center(), dots->dots()[0]->center());
     EXPECT_EQ(pagesWithPictures(), (std::vector<int>{17, 18, 19}));
-    // The picture is what is drawn at the top of the page in view: the topic's light sky.
+    // The page's picture is what is drawn at the top of the page in view (a 640 x 480 picture
+    // filling the 320 x 240 points under the 44-point bar).
     const QImage shot = window->renderImage(1);
-    const QColor sky(shot.pixel(20, 44 + 20));
-    EXPECT_GT(sky.lightness(), 150);
-    EXPECT_GT(sky.blue(), sky.red());
+    const QImage picture = page->pMainImage()->image().pixels();
+    ASSERT_EQ(picture.size(), QSize(640, 480));
+    for (const QPoint at : {QPoint(20, 20), QPoint(160, 120), QPoint(250, 200)}) {
+        const QColor drawn(shot.pixel(at + QPoint(0, 44)));
+        const QColor expected(picture.pixel(at * 2));
+        EXPECT_NEAR(drawn.red(), expected.red(), 40) << at.x() << "," << at.y();
+        EXPECT_NEAR(drawn.green(), expected.green(), 40) << at.x() << "," << at.y();
+    }
 }
 
 TEST_F(TutorialGuide, SwipingAcrossTopicsFollowsTitleAndDots) {

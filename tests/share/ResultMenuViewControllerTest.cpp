@@ -244,17 +244,20 @@ TEST_F(ResultMenuTest, TheButtonsFillThePanelBesideTheStrip) {
     const int strip = int(menu->pBtnHome()->frame().left());
     EXPECT_EQ(strip, 44);
     int covered = 0, all = 0;
-    for (int y = 0; y < shot.height(); y += 2) {
+    // Below the result screen's bar, whose menu button stays clear of the menu's buttons.
+    const int bar = 44;
+    EXPECT_GE(menu->pBtnHome()->frame().top(), bar);
+    for (int y = bar; y < shot.height(); y += 2) {
         for (int x = strip; x < shot.width(); x += 2) {
             ++all;
             if (qGray(shot.pixel(x, y)) > 40) ++covered;
         }
     }
     EXPECT_GT(covered, all * 95 / 100);
-    const double band = window->bounds().height() / 5;
+    const double band = (window->bounds().height() - bar) / 5;
     int row = 0;
     for (QSShadeButton* button : {menu->pBtnHome(), menu->pBtnShare(), menu->pBtnSave(), menu->pBtnSaveDraft(), menu->pBtnPrint()}) {
-        EXPECT_NEAR(button->frame().center().y(), band * (row++ + 0.5), 0.5);
+        EXPECT_NEAR(button->frame().center().y(), bar + band * (row++ + 0.5), 0.5);
         EXPECT_EQ(button->frame().right(), window->bounds().width());
     }
 }

@@ -11,7 +11,6 @@
 #include "platform/DeviceProfile.h"
 #include "platform/Trace.h"
 #include "platform/UserDefaults.h"
-#include "platform/anim/Animator.h"
 #include "platform/camera/CameraSource.h"
 #include "platform/controller/ApplicationState.h"
 #include "platform/desktop/DesktopServices.h"
@@ -43,7 +42,6 @@ void ProcessState::OnTestEnd(const ::testing::TestInfo&) {
     // Views and controllers the test let go of are deleted now, not in the middle of the next test.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     platform::Clock::shared().setStepped(false);
-    platform::Animator::shared().forgetAll();  // their timers went with the stepped clock
     platform::ApplicationState::shared().set(platform::ApplicationState::State::Active);
     platform::DeviceProfile::setCurrent(platform::DeviceProfile::defaultProfile());
     platform::Trace::setSink({});

@@ -137,6 +137,34 @@ TEST_F(Controllers, ModalScreenRisesFromBelowAndGoesBack) {
     EXPECT_EQ(journal, QStringList({"modal:willDisappear", "home:willAppear", "modal:didDisappear", "home:didAppear"}));
 }
 
+// The second click of a double click comes while the screen it opened still slides in.
+TEST_F(Controllers, AModalScreenTakesNoTouchUntilItHasRisen) {
+    auto* home = new ViewController;
+    window->setRootViewController(home);
+    int homePresses = 0;
+    auto* homeButton = new Button(QRectF(240, 20, 80, 30));
+    homeButton->addAction(TouchUpInside, [&](Control*) { ++homePresses; });
+    home->view()->addSubview(homeButton);
+    auto* modal = new ViewController;
+    int sends = 0;
+    auto* send = new Button(QRectF(240, 20, 80, 30));
+    send->addAction(TouchUpInside, [&](Control*) { ++sends; });
+    modal->view()->addSubview(send);
+
+    home->presentViewController(modal, true);
+    tap(QPointF(280, 35));
+    advance(0.15);
+    tap(QPointF(280, 35));
+    EXPECT_EQ(sends, 0);
+    EXPECT_EQ(homePresses, 2);
+    advance(0.15);
+    ASSERT_EQ(home->presentedViewController(), modal);
+    tap(QPointF(280, 35));
+    EXPECT_EQ(sends, 1);
+    EXPECT_EQ(homePresses, 2);
+    window->setRootViewController(nullptr);
+}
+
 // Records the container's callbacks.
 class PanelJournal : public SidePanelDelegate {
 public:
