@@ -1,5 +1,7 @@
 #include "platform/controller/NavigationController.h"
 
+#include <algorithm>
+
 #include "platform/Clock.h"
 #include "platform/Trace.h"
 #include "platform/anim/Transition.h"
@@ -20,6 +22,11 @@ void NavigationController::viewDidLoad() {
         shown->setFrame(view()->bounds());
         view()->addSubview(shown);
     }
+}
+
+NavigationController::~NavigationController() {
+    const std::vector<QPointer<ViewController>> leaving = std::move(leaving_);
+    for (const QPointer<ViewController>& gone : leaving) delete gone.data();
 }
 
 ViewController* NavigationController::topViewController() const { return stack_.empty() ? nullptr : stack_.back(); }
@@ -81,14 +88,30 @@ void NavigationController::show(ViewController* from, ViewController* to, bool a
     shown->setFrame(container->bounds());
     container->addSubview(shown);
     if (from && from != to && from->isViewLoaded()) from->view()->removeFromSuperview();
-    for (ViewController* gone : leaving) gone->removeFromParentViewController();
+    std::vector<QPointer<ViewController>> leavingAlive;
+    for (ViewController* gone : leaving) {
+        gone->removeFromParentViewController();
+        leavingAlive.emplace_back(gone);
+        leaving_.emplace_back(gone);
+    }
 
     QPointer<NavigationController> self(this);
     QPointer<ViewController> fromAlive(from), toAlive(to);
-    auto finish = [self, fromAlive, toAlive, leaving]() {
+    auto finish = [self, fromAlive, toAlive, leavingAlive]() {
         if (fromAlive) fromAlive->endAppearanceTransition();
         if (toAlive) toAlive->endAppearanceTransition();
-        for (ViewController* gone : leaving) gone->deleteLater();
+        if (self) {
+            auto& owned = self->leaving_;
+            owned.erase(std::remove_if(owned.begin(), owned.end(),
+                                       [&](const QPointer<ViewController>& held) {
+                                           return !held || std::find(leavingAlive.begin(), leavingAlive.end(), held) !=
+                                                               leavingAlive.end();
+                                       }),
+                        owned.end());
+        }
+        for (const QPointer<ViewController>& gone : leavingAlive) {
+            if (gone) gone->deleteLater();
+        }
         if (self && self->didShow_ && toAlive) self->didShow_(toAlive);
     };
     if (animated) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <functional>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     static constexpr double kSlideDuration = 0.35;
 
     explicit NavigationController(ViewController* root);
+    // Screens still sliding out go with the stack.
+    ~NavigationController() override;
 
     void pushViewController(ViewController* controller, bool animated);
     void popViewController(bool animated);
@@ -43,6 +46,8 @@ private:
               std::vector<ViewController*> leaving);
 
     std::vector<ViewController*> stack_;
+    // Popped screens whose slide has not ended yet: owned here until it does.
+    std::vector<QPointer<ViewController>> leaving_;
     bool barHidden_ = false;
     bool lastAnimated_ = false;
     std::function<void(ViewController*)> didShow_;

@@ -94,6 +94,22 @@ TEST_F(Controllers, PopToRootDropsEveryScreenAbove) {
     EXPECT_TRUE(journal.contains("a:didAppear"));
 }
 
+// A stack closed while a pop still slides (the window going, the application quitting) takes
+// the screen sliding out with it; the slide's end then finds nothing left to delete.
+TEST_F(Controllers, AStackClosedDuringAPopSlideTakesTheScreenSlidingOutWithIt) {
+    auto* navigation = new NavigationController(new JournalScreen("a", &journal));
+    window->setRootViewController(navigation);
+    navigation->pushViewController(new JournalScreen("b", &journal), false);
+    navigation->popViewController(true);
+    EXPECT_FALSE(journal.contains("b:deleted"));
+    window->setRootViewController(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(journal.count("b:deleted"), 1);
+    advance(NavigationController::kSlideDuration);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(journal.count("b:deleted"), 1);
+}
+
 TEST_F(Controllers, ACallerTransitionWithAPlainPushShowsTheCallersLookOnly) {
     auto* navigation = new NavigationController(new ViewController);
     window->setRootViewController(navigation);
