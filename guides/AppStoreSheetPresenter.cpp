@@ -2,12 +2,36 @@
 
 #include <QPointer>
 #include <QUrl>
+#include <memory>
 
 #include "platform/Trace.h"
 #include "platform/controller/AlertController.h"
 #include "platform/store/StoreProductSheet.h"
 #include "platform/desktop/DesktopServices.h"
 #include "ui/QSIndicator_FullSize.h"
+
+namespace {
+
+// Owns a sheet while its product loads, so a lookup the store drops unanswered takes the
+// sheet with it; an answer takes the sheet over.
+class LoadingSheet {
+public:
+    LoadingSheet() : sheet_(new platform::StoreProductSheet()) {}
+    ~LoadingSheet() { delete sheet_.data(); }
+    LoadingSheet(const LoadingSheet&) = delete;
+    LoadingSheet& operator=(const LoadingSheet&) = delete;
+    platform::StoreProductSheet* sheet() const { return sheet_; }
+    std::unique_ptr<platform::StoreProductSheet> take() {
+        std::unique_ptr<platform::StoreProductSheet> taken(sheet_.data());
+        sheet_ = nullptr;
+        return taken;
+    }
+
+private:
+    QPointer<platform::StoreProductSheet> sheet_;
+};
+
+}  // namespace
 
 void AppStoreSheetPresenter::presentAppStoreForID(platform::ViewController* from, long long storeId,
                                                   platform::StoreProductSheetDelegate* delegate,
@@ -17,20 +41,21 @@ void AppStoreSheetPresenter::presentAppStoreForID(platform::ViewController* from
         return;
     }
     QSIndicator_FullSize::sharedInstance().startIndicatorAnimation();
-    QPointer<platform::StoreProductSheet> sheet(new platform::StoreProductSheet());
-    sheet->setDelegate(delegate);
+    auto loading = std::make_shared<LoadingSheet>();
+    loading->sheet()->setDelegate(delegate);
     QPointer<platform::ViewController> caller(from);
-    sheet->loadProductWithParameters(storeId, [caller, sheet](bool loaded) {
+    loading->sheet()->loadProductWithParameters(storeId, [caller, loading](bool loaded) {
         QSIndicator_FullSize::sharedInstance().stopindicatorAnimation();
-        if (!sheet) return;
-        // The screen that asked has gone: nothing of its question is shown any more.
-        if (!caller) {
-            delete sheet.data();
-            return;
-        }
+        std::unique_ptr<platform::StoreProductSheet> sheet = loading->take();
+        // Without a sheet or the screen that asked, nothing of the question is shown any more.
+        if (!sheet || !caller) return;
         if (loaded) {
-            caller->presentViewController(sheet, true);
-            if (caller->presentedViewController() == sheet) return;
+            caller->presentViewController(sheet.get(), true);
+            // The presenting screen owns what it shows.
+            if (caller->presentedViewController() == sheet.get()) {
+                sheet.release();
+                return;
+            }
             MX_TRACE_FAILED();
         } else {
             auto* alert = new platform::AlertController(QStringLiteral("Uh oh!"),
@@ -38,6 +63,5 @@ void AppStoreSheetPresenter::presentAppStoreForID(platform::ViewController* from
             alert->addAction(QStringLiteral("Ok"), platform::AlertController::ActionStyle::Cancel, {});
             alert->show();
         }
-        delete sheet.data();
     });
 }

@@ -176,6 +176,19 @@ TEST_F(MoreApps, AnAnswerAfterThePanelWentShowsNoAlert) {
     }
 }
 
+// A lookup the store drops without an answer takes its waiting sheet with it.
+TEST_F(MoreApps, ALookupDroppedUnansweredLeavesNoSheetBehind) {
+    auto store = installStore();
+    open();
+    captureTraces();
+    tapOn(panel->appButtons()[1]);
+    ASSERT_EQ(store->pending.size(), 1u);
+    EXPECT_EQ(countTraces("~StoreProductSheet"), 0);
+    store->pending.clear();
+    EXPECT_EQ(countTraces("~StoreProductSheet"), 1);
+    EXPECT_EQ(panel->presentedViewController(), nullptr);
+}
+
 TEST_F(MoreApps, OnATabletTheFirstAppAsksForItsTabletEdition) {
     useDevice("pad");
     auto store = installStore();
