@@ -75,8 +75,10 @@ void AccountCommand::list(const QStringList& types, const Io& io, Finished finis
     auto step = std::make_shared<std::function<void()>>();
     *step = [pending, step, io, finished] {
         if (pending->isEmpty()) {
+            // Clearing the step ends the cycle through it and destroys this very closure.
+            const Finished done = finished;
             *step = nullptr;
-            finished(0);
+            done(0);
             return;
         }
         const QString type = pending->takeFirst();
