@@ -50,7 +50,10 @@ protected:
         backdrop->setHidden(true);
         window->view()->addSubview(backdrop);
         view->setTimerShotBackView(backdrop);
-        view->setTimerCnt(new QSLabel(QRectF(0, 0, 10, 10)));
+        // The count-down digits live in the window, as the screen's own do, and go with it.
+        auto* digits = new QSLabel(QRectF(0, 0, 10, 10));
+        window->view()->addSubview(digits);
+        view->setTimerCnt(digits);
     }
     void TearDown() override {
         MXThreadQueue::sharedInstance().waitForWorkersForTesting();

@@ -350,7 +350,8 @@ TEST_F(ResultMenuTest, AScreenIsRestyledOnlyWhenItIsTheComponentsTopScreen) {
 
 TEST(PrintButtons, TheComponentMakesOnlyRegisteredClassesAndCustomTitlesShowInCapitals) {
     registerOSDKButtons();
-    EXPECT_NE(dynamic_cast<OSDKActionButton*>(platform::PrintButtonRegistry::make("OSDKActionButton", {})), nullptr);
+    std::unique_ptr<platform::Button> action(platform::PrintButtonRegistry::make("OSDKActionButton", {}));
+    EXPECT_NE(dynamic_cast<OSDKActionButton*>(action.get()), nullptr);
     EXPECT_EQ(platform::PrintButtonRegistry::make(QStringLiteral("NoSuchButton"), {}), nullptr);
     std::unique_ptr<platform::Button> made(platform::PrintButtonRegistry::make("OSDKCustomButton", QRectF(0, 0, 80, 30)));
     auto* custom = dynamic_cast<OSDKCustomButton*>(made.get());
