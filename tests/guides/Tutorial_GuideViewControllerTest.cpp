@@ -19,6 +19,7 @@
 #include "platform/view/Label.h"
 #include "platform/view/TouchSimulator.h"
 #include "tests/guides/GuideScreenFixture.h"
+#include "tests/support/Sanitizers.h"
 #include "ui/QSButton.h"
 #include "ui/QSLabel.h"
 #include "ui/QSTextView.h"
@@ -295,6 +296,7 @@ qint64 residentBytes() {
 // Paging through the whole strip keeps memory near what the first page took: the page in view
 // and its neighbours hold pictures, and the image cache lets the others go.
 TEST_F(TutorialGuide, PagingThroughAllPagesKeepsMemoryWithinTwentyMegabytesOfTheFirstPage) {
+    if (testing_support::kUnderAddressSanitizer) GTEST_SKIP() << "memory figures mean nothing under AddressSanitizer";
     useDevice("pad");
     platform::BundleImages::clearCache();
     open();
