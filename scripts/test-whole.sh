@@ -41,8 +41,10 @@ export logs
 
 status=0
 printf '%s\n' "${runs[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}' || status=1
-if [ $status -eq 0 ]; then
+if [ $status -eq 0 ] && [ -n "$seeds" ]; then
   echo "Whole-binary runs: all ${#runs[@]} runs passed (in order and shuffled with seeds $seeds)."
+elif [ $status -eq 0 ]; then
+  echo "Whole-binary runs: all ${#runs[@]} runs passed (in order)."
 else
   echo "Whole-binary runs: some of the ${#runs[@]} runs FAILED (logs in $logs)."
 fi
