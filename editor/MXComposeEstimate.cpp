@@ -22,7 +22,7 @@ MXComposeEstimate& MXComposeEstimate::shared() {
 MXComposeEstimate::MXComposeEstimate() { reset(); }
 
 void MXComposeEstimate::reset() {
-    secondsPerPixel_ = kMeasuredSecondsPerMegapixel / 1e6;
+    recentSecondsPerPixel_.clear();
     now_ = steadySeconds;
 }
 
@@ -39,9 +39,15 @@ long long MXComposeEstimate::pixelsOf(const QStringList& shotPaths) {
 }
 
 double MXComposeEstimate::secondsFor(long long pixels) const {
-    return std::clamp(secondsPerPixel_ * static_cast<double>(pixels), kShortest, kLongest);
+    const double secondsPerPixel =
+        recentSecondsPerPixel_.empty()
+            ? kMeasuredSecondsPerMegapixel / 1e6
+            : *std::min_element(recentSecondsPerPixel_.begin(), recentSecondsPerPixel_.end());
+    return std::clamp(secondsPerPixel * static_cast<double>(pixels), kShortest, kLongest);
 }
 
 void MXComposeEstimate::record(long long pixels, double seconds) {
-    if (pixels > 0 && seconds > 0) secondsPerPixel_ = seconds / static_cast<double>(pixels);
+    if (pixels <= 0 || seconds <= 0) return;
+    recentSecondsPerPixel_.push_back(seconds / static_cast<double>(pixels));
+    if (recentSecondsPerPixel_.size() > kRecentRuns) recentSecondsPerPixel_.pop_front();
 }

@@ -319,8 +319,8 @@ platform::Image MXCore::getPreviewResult(int n) const {
 
 // Reused from shot to shot, so that each composition touches fresh memory only once.
 struct MXCore::ComposeBuffers {
-    std::vector<uint8_t> shot;     // the decoded shot (possibly still in its stored orientation)
-    std::vector<uint8_t> scratch;  // stored pixels of a shot that must be resampled
+    QSImageConverter::PixelStorage shot;     // the decoded shot (possibly still in its stored orientation)
+    QSImageConverter::PixelStorage scratch;  // stored pixels of a shot that must be resampled
     cv::Mat fullMask;
 };
 

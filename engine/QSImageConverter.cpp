@@ -261,13 +261,13 @@ QSImageConverter::RgbBuffer QSImageConverter::imageUncompress(const QByteArray& 
         return nullptr;
     }
     RgbBuffer out(new (std::nothrow) uint8_t[size_t(targetWidth) * targetHeight * 3]);
-    std::vector<uint8_t> scratch;
+    PixelStorage scratch;
     if (!out || !imageUncompressInto(bytes, targetWidth, targetHeight, out.get(), scratch)) return nullptr;
     return out;
 }
 
 bool QSImageConverter::imageUncompressInto(const QByteArray& bytes, int targetWidth, int targetHeight, uint8_t* out,
-                                           std::vector<uint8_t>& scratch) {
+                                           PixelStorage& scratch) {
     const QSize target(targetWidth, targetHeight);
     if (!out || target.isEmpty()) return false;
     TjHandle handle(tjInitDecompress());
@@ -289,8 +289,7 @@ bool QSImageConverter::imageUncompressInto(const QByteArray& bytes, int targetWi
 }
 
 std::optional<QSImageConverter::UprightPixels> QSImageConverter::imageUncompressView(
-    const QByteArray& bytes, int targetWidth, int targetHeight, std::vector<uint8_t>& storage,
-    std::vector<uint8_t>& scratch) {
+    const QByteArray& bytes, int targetWidth, int targetHeight, PixelStorage& storage, PixelStorage& scratch) {
     const QSize target(targetWidth, targetHeight);
     if (target.isEmpty()) return std::nullopt;
     TjHandle handle(tjInitDecompress());

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/UninitializedAllocator.h"
 #include "platform/Image.h"
 
 // Conversions between stored pictures and the engine's plain RGB buffers (R, G, B per pixel,
@@ -20,6 +21,8 @@ public:
     QSImageConverter() = delete;
 
     using RgbBuffer = std::unique_ptr<uint8_t[]>;
+    // Pixels that a decode writes whole: growing it does not zero them first.
+    using PixelStorage = std::vector<uint8_t, UninitializedAllocator<uint8_t>>;
 
     // {short side, long side} of the stored pixels (orientation not applied); {0, 0} on failure.
     static QSize jpegReadSize(const QByteArray& jpeg);
@@ -32,7 +35,7 @@ public:
     // The same into the caller's width x height x 3 bytes; `scratch` holds the stored pixels on
     // the way and can be kept for the next call.
     static bool imageUncompressInto(const QByteArray& bytes, int targetWidth, int targetHeight, uint8_t* out,
-                                    std::vector<uint8_t>& scratch);
+                                    PixelStorage& scratch);
     // Upright pixel (x, y) of a decoded picture lies at origin + x * stepX + y * stepY.
     struct UprightPixels {
         const uint8_t* origin = nullptr;
@@ -42,7 +45,7 @@ public:
     // Like imageUncompress, but a picture that only needs turning is left as stored in `storage`
     // and read through the steps, which saves turning every pixel.
     static std::optional<UprightPixels> imageUncompressView(const QByteArray& bytes, int targetWidth, int targetHeight,
-                                                           std::vector<uint8_t>& storage, std::vector<uint8_t>& scratch);
+                                                           PixelStorage& storage, PixelStorage& scratch);
     // JPEG at quality 1.0; empty on failure.
     static QByteArray imageCompress(const uint8_t* rgb, int width, int height);
     // The upright picture at targetWidth x (targetWidth x height / width) as JPEG at quality 1.0.

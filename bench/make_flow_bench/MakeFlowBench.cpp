@@ -14,6 +14,7 @@
 
 #include "app/MakeFlowMaskContainer.h"
 #include "editor/MaskViewController.h"
+#include "editor/QSMaskCanvas.h"
 #include "editor/QSMaskView.h"
 #include "editor/ResultViewController.h"
 #include "engine/ImageUtil.h"
@@ -28,6 +29,7 @@
 #include "platform/SampleScene.h"
 #include "platform/Trace.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/TransitionRunner.h"
 #include "platform/controller/NavigationController.h"
 #include "platform/view/Button.h"
 #include "platform/view/TouchSimulator.h"
@@ -126,15 +128,22 @@ struct EditorScene {
         return result && result->isViewLoaded() && result->view()->window() ? result : nullptr;
     }
 
+    // No animation and no screen transition under way: a tap now reaches the control under it.
+    bool settled() const {
+        return platform::Animator::shared().runningAnimationCount() == 0 &&
+               !platform::TransitionRunner::shared().isRunning(navigation->view());
+    }
+
     // Back from the result screen to the editor, settled.
     void backToEditor() {
-        runUntil([&] { return platform::Animator::shared().runningAnimationCount() == 0; });
+        runUntil([&] { return settled(); });
         navigation->popViewController(false);
         runUntil([&] {
-            return navigation->topViewController() == editor && platform::Animator::shared().runningAnimationCount() == 0 &&
-                   MXThreadQueue::sharedInstance().isEmptyQueue();
+            return navigation->topViewController() == editor && settled() && MXThreadQueue::sharedInstance().isEmptyQueue();
         });
         MXEditHistroy::sharedInstance().resetValues();
+        // The canvas redraws its layers when the editor shows again; Next starts from an editor at rest.
+        editor->pMaskView()->canvas().waitUntilIdle();
     }
 
     static EditorScene& shared() {
@@ -161,6 +170,7 @@ void BM_NextToResult(benchmark::State& state) {
                 return scene.shownResult() != nullptr;
             })) {
             state.SkipWithError("no result screen");
+            break;  // a missed tap would otherwise wait out every later iteration too
         }
         jobSeconds += jobDone;
         barSeconds += barFull;

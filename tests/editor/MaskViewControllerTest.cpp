@@ -249,10 +249,21 @@ TEST(MXComposeEstimateRate, MeasuredRateScalesWithThePixelsWithinBounds) {
         {100LL * 1000 * 1000 * 1000, MXComposeEstimate::kLongest},
     };
     for (const auto& [pixels, seconds] : cases) EXPECT_DOUBLE_EQ(estimate.secondsFor(pixels), seconds) << pixels;
-    estimate.record(1000 * 1000, 0.5);
-    EXPECT_DOUBLE_EQ(estimate.secondsFor(4 * 1000 * 1000), 2.0);
-    estimate.record(1000 * 1000, 0);  // a composition that took no measurable time teaches nothing
-    EXPECT_DOUBLE_EQ(estimate.secondsFor(4 * 1000 * 1000), 2.0);
+    // Then the quickest of the last three runs: a slower one now and then does not slow the bar,
+    // three slow ones in a row do.
+    const std::pair<double, double> runs[] = {
+        {0.5, 2.0},  // seconds the run took for a megapixel, then the estimate for four
+        {1.0, 2.0},
+        {0, 2.0},  // a composition that took no measurable time teaches nothing
+        {0.75, 2.0},
+        {1.0, 3.0},
+        {1.0, 3.0},
+        {0.25, 1.0},
+    };
+    for (const auto& [took, fourMegapixels] : runs) {
+        estimate.record(1000 * 1000, took);
+        EXPECT_DOUBLE_EQ(estimate.secondsFor(4 * 1000 * 1000), fourMegapixels) << took;
+    }
 }
 
 TEST_F(MaskEditorScreen, ConfirmedBackEmptiesTheStripAndHandsTheSelectionBack) {

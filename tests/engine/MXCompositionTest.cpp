@@ -386,7 +386,9 @@ TEST(MXPixelTrueComposition, BilinearSampleMixesTheFourPixelsAroundThePoint) {
     for (const Case& c : cases) {
         int out[3] = {-1, -1, -1};
         EXPECT_EQ(MXInverseRun::sampleBilinear(c.x, c.y, out, pixels, 2, 2, 3, 6), c.hit) << c.x << ", " << c.y;
-        if (c.hit) EXPECT_EQ(out[0], c.red) << c.x << ", " << c.y;
+        if (c.hit) {
+            EXPECT_EQ(out[0], c.red) << c.x << ", " << c.y;
+        }
     }
 }
 

@@ -42,7 +42,7 @@ TEST(OutsideInputBounds, EveryDecodePathRefusesASizeNoCameraGives) {
         EXPECT_TRUE(QSImageConverter::imageResizeProportional(input.bytes, 128).isEmpty()) << "the thumbnail";
         EXPECT_TRUE(QSImageConverter::imageFromJPEG(input.bytes, 320).isNull()) << "the overlay";
         EXPECT_EQ(QSImageConverter::imageUncompress(input.bytes, 320, 426), nullptr) << "the preview";
-        std::vector<uint8_t> storage, scratch;
+        QSImageConverter::PixelStorage storage, scratch;
         EXPECT_FALSE(QSImageConverter::imageUncompressView(input.bytes, 320, 426, storage, scratch)) << "a shot";
         EXPECT_LT(storage.size() + scratch.size(), size_t(320 * 426 * 3 + 1));
     }
