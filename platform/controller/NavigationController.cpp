@@ -100,16 +100,8 @@ void NavigationController::show(ViewController* from, ViewController* to, bool a
     auto finish = [self, fromAlive, toAlive, leavingAlive]() {
         if (fromAlive) fromAlive->endAppearanceTransition();
         if (toAlive) toAlive->endAppearanceTransition();
-        if (self) {
-            auto& owned = self->leaving_;
-            owned.erase(std::remove_if(owned.begin(), owned.end(),
-                                       [&](const QPointer<ViewController>& held) {
-                                           return !held || std::find(leavingAlive.begin(), leavingAlive.end(), held) !=
-                                                               leavingAlive.end();
-                                       }),
-                        owned.end());
-        }
         for (const QPointer<ViewController>& gone : leavingAlive) {
+            if (self) std::erase(self->leaving_, gone);
             if (gone) gone->deleteLater();
         }
         if (self && self->didShow_ && toAlive) self->didShow_(toAlive);
