@@ -254,7 +254,9 @@ protected:
         EXPECT_FALSE(widget()->close());
         EXPECT_TRUE(widget()->isVisible());
         EXPECT_TRUE(busyOverlayShown());
-        ASSERT_TRUE(settle([&] { return !widget()->isVisible(); }));
+        // Real time only: the stepped clock would run the quit guard's 30 s bound out in a
+        // second of pumping, and a slow job would then be abandoned rather than awaited.
+        ASSERT_TRUE(testing_support::pumpUntil([&] { return !widget()->isVisible(); }, 60000));
         EXPECT_TRUE(MXThreadQueue::sharedInstance().isEmptyQueue());
     }
     bool quitOnLastWindow_ = true;
@@ -299,7 +301,9 @@ TEST_F(RoadClosing, DuringADraftSaveTheWindowWaitsForItAndEveryDraftIsWhole) {
     EXPECT_EQ(secondFiles.size(), firstFiles.size()) << "the new draft is whole";
     for (const auto& [name, bytes] : firstFiles) {
         ASSERT_EQ(secondFiles.count(name), 1u) << name.toStdString();
-        if (name.startsWith("original/")) EXPECT_EQ(secondFiles.at(name), bytes) << name.toStdString();
+        if (name.startsWith("original/")) {
+            EXPECT_EQ(secondFiles.at(name), bytes) << name.toStdString();
+        }
     }
 }
 
